@@ -1,0 +1,90 @@
+// screen.h - the window, drawing and input layer the tool runs on.
+//
+// One API, one implementation file per platform:
+//   screen_core.cpp    settings made before Initialize, "Log.txt", the waits
+//   screen_sdl.cpp     Linux: SDL2 + SDL2_ttf + fontconfig + iconv
+//   screen_win32.cpp   Windows: Win32 GDI only
+//   screen_script.cpp  tests: records drawing, plays a script of input
+//
+// Conventions: every operation answers -1 on failure and 0 otherwise unless
+// its comment says more. PumpMessages answering -1 means "end the program".
+// Texts are NUL-terminated Shift-JIS (code page 932) byte strings.
+#pragma once
+
+#include <cstdint>
+
+using ScreenColor = std::uint32_t;
+
+// The default font's handle; CreateFontHandle hands out the ones after it.
+constexpr int kDefaultFont = 0;
+// SelectBackBuffer's argument for the hidden back buffer.
+constexpr int kBackBuffer = -2;
+// CheckAnyInput mask bits and GetMouseButtons bits.
+constexpr int kInputKeys = 1, kInputPads = 2, kInputMouse = 4, kInputAll = 7;
+constexpr int kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4;
+
+// --- made before Initialize, in this order ---
+// Window caption; also names the window class, so it keys the one-copy rule.
+int SetWindowTitle(const char* text);
+// 1 runs in a window. Writes two lines to the log while it is on.
+int ChangeWindowMode(int windowed);
+// 0 makes the close box, Alt+F4 and the system menu's Close do nothing.
+int SetUserCloseEnabled(int enabled);
+// 1 keeps everything running while the window is inactive or minimised.
+int SetRunWhileInactive(int enabled);
+// 0 stops the layer's log ("Log.txt" in the current folder).
+int SetLogOutput(int enabled);
+
+// --- lifetime ---
+// Opens the centred 640x480 window; -1 without a display or while another
+// copy with the same title runs.
+int Initialize();
+// Closes the window and releases everything.
+int Shutdown();
+// Handles pending messages without waiting; -1 once the window is gone or a
+// quit message came from outside (never from the user).
+int PumpMessages();
+// Sleeps through the layer, so that the scripted backend can skip it.
+void SleepMilliseconds(int ms);
+
+// --- drawing ---
+// kBackBuffer: draw to a hidden 640x480 buffer that Present shows.
+int SelectBackBuffer(int screen);
+// Makes the back buffer visible.
+int Present();
+int SetCursorVisible(int visible);
+// An opaque colour from 0-255 components.
+ScreenColor MakeColor(int r, int g, int b);
+// Clears the whole back buffer to black; area must be null.
+int ClearScreen(const void* area);
+// A box from (x1, y1) to (x2, y2), the far edges exclusive.
+int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled);
+// Text in the default font, (x, y) the top left of its first cell.
+int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor edgeColor);
+// A new font; a null face and each -1 take the default's settings. Answers
+// the handle (>= 1) or -1.
+int CreateFontHandle(const char* face, int size, int thickness, int type, int charSet,
+                     int edgeSize, int italic, int handle);
+// DrawText in the given font; vertical 0 is left to right.
+int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font,
+                     ScreenColor edgeColor, int vertical);
+
+// --- waits ---
+// Waits until nothing is held, then until something is pressed; 0 at once
+// when the pump answers -1.
+int WaitForKey();
+// Pumps with 1 ms sleeps; returns early when the pump answers -1.
+int WaitMilliseconds(int ms);
+
+// --- input ---
+// Client-area pixels, not clamped.
+int GetMousePosition(int* x, int* y);
+// Buttons held, or pressed since this was last read: kMouseLeft | ...
+int GetMouseButtons();
+// The first held key's code, -1 for a pad or a button held over the active
+// window's client area, else 0. Presses since the last read count as held.
+int CheckAnyInput(int mask);
+// 1 while the window is active and not minimised.
+int IsWindowActive();
+// 1 when windowed.
+int IsWindowedMode();
