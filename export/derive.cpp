@@ -1,0 +1,72 @@
+// derive.cpp - derived row values in wrapping 32-bit arithmetic.
+#include "export/derive.h"
+
+#include <limits>
+
+namespace {
+
+// Unsigned arithmetic wraps by definition and C++20 defines the conversion
+// back, so overflowing game data gives the game's answer rather than UB.
+std::int32_t add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t sub(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::int32_t mul(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+// The favourite technique, pulled into the range 3 to 19.
+std::int32_t export_Tokui(std::int32_t storedTokui) {
+    if (storedTokui < 4) return 3;
+    if (storedTokui > 18) return 19;
+    return storedTokui;
+}
+
+// The stance label of a clamped favourite technique.
+const char* export_StanceType(std::int32_t tokui) {
+    if (tokui <= 3) return "tukiosi";
+    if (tokui <= 8) return "migiyotu";
+    if (tokui <= 13) return "hidariyotu";
+    if (tokui <= 18) return "sotoyotu";
+    return "morozasi";
+}
+
+// Wins over bouts as a double; NaN or an infinity when the bouts sum to zero.
+double export_WinRatio(std::int32_t winCount, std::int32_t lossCount) {
+    const std::int32_t bouts = add(winCount, lossCount);
+    if (bouts == 0) {
+        // What x87/SSE division gives for 0/0 is the default NaN, sign bit set.
+        if (winCount == 0) return -std::numeric_limits<double>::quiet_NaN();
+        return winCount > 0 ? std::numeric_limits<double>::infinity()
+                            : -std::numeric_limits<double>::infinity();
+    }
+    return static_cast<double>(winCount) / static_cast<double>(bouts);
+}
+
+// Agility from height and weight, in 10 to 99.
+std::int32_t export_Agility(std::int32_t sinchou, std::int32_t taijuu, std::int32_t agilityAdjust) {
+    // Division by a constant 2 or 5 cannot overflow; the wrapping steps around it can.
+    std::int32_t agility = sub(sub(60, sub(sinchou, 159) / 2), sub(taijuu, 69) / 5);
+    agility = add(agility, agilityAdjust);
+    const std::int32_t weightLimit = add(mul(3, sub(sinchou, 169)) / 2, 140);
+    if (taijuu > weightLimit) agility = sub(agility, mul(2, sub(taijuu, weightLimit)));
+    if (agility < 10) return 10;
+    if (agility > 99) return 99;
+    return agility;
+}
+
+// Stamina from the final agility; no limit.
+std::int32_t export_Stamina(std::int32_t agility, std::int32_t staminaAdjust) {
+    return add(add(agility, staminaAdjust), 80);
+}
+
+// Stubbornness as the game shows it; the file keeps 100 minus it.
+std::int32_t export_Ganko(std::int32_t gankoStored) {
+    return sub(100, gankoStored);
+}
