@@ -1,5 +1,7 @@
-// screen_backend.h - what screen_core.cpp needs from the platform file.
+// screen_backend.h - what screen_core.cpp and the platform files share.
 #pragma once
+
+#include <cstdint>
 
 // Settings made before Initialize; the backends read them.
 struct ScreenSettings {
@@ -11,7 +13,8 @@ struct ScreenSettings {
 
 // The settings made so far.
 const ScreenSettings& screen_Settings();
-// Appends one line to "Log.txt" while the log is on.
-void screen_Log(const char* line);
-// Forgets presses latched so far, so that a wait starts from what is held.
-void screen_ClearLatches();
+// Milliseconds from an arbitrary start; the scripted backend counts its sleeps.
+std::uint64_t screen_Milliseconds();
+
+// Window geometry every backend uses.
+constexpr int kScreenWidth = 640, kScreenHeight = 480;

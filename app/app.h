@@ -1,0 +1,40 @@
+// app.h - the shell: the entry function, AppState, the main menu and the
+// message screens the exporters report through.
+#pragma once
+
+#include <cstdint>
+
+// Process-wide state, one instance, zero-initialised.
+struct AppState {
+    std::int32_t quitRequested;  // 1 once the program is to end; never goes back to 0
+    std::int32_t slotIndex;      // the save slot of the export being run, 0..5
+    int smallFont;               // the 12-pixel font, for one failure screen
+    std::int32_t mouseButtons;   // the last values HitTest read
+    std::int32_t mouseX, mouseY;
+};
+
+extern AppState appState;
+
+// Configures and starts the screen layer, runs the menu, shuts down.
+// Answers the process exit code: 0, or -1 when the window cannot open.
+int app_Main();
+
+// 1 for a left click inside the rectangle (edges included), 2 for a right
+// click inside it, 0 otherwise or while the window is inactive.
+int HitTest(int x1, int y1, int x2, int y2);
+// Draws the 19 labels of the main menu and presents them.
+void DrawMainMenu();
+// Runs the menu until quitRequested is set.
+void RunMainMenu();
+
+// The exporters as the menu runs them: each reads appState.slotIndex,
+// shows its screens, and may set quitRequested.
+void ExportRetiredWrestlers();
+void ExportChampionHistory();
+
+// "出力中…" while an export works; returns at once.
+void ShowProgressScreen();
+// A failure, then a wait for a press; sets quitRequested.
+void ShowFailureScreen(const char* line1, const char* line2, bool useSmallFont);
+// How an export ended, then a wait for a press.
+void ShowCompletionScreen(const char* reason, const char* done);
