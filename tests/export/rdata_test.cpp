@@ -1,0 +1,269 @@
+// rdata_test.cpp - "Rdata.csv" end to end on small games: rows, gate, end
+// reasons, the pump points, open and write failures.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "export/export.h"
+#include "fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader =
+    "rikisiID,heyaID,rank,retireage,winritu,tokui,type,yuushousuu,kinbosisuu,shukunshousuu,"
+    "kantoushousuu,ginoushousuu,zaiisuu3,zaiisuu4,zaiisuu5,sinchou,taijuu,sekkyokusei,binnshousei,"
+    "tossinnryoku,kerutikara,migiwanryoku,hidariwanryoku,baransu,tatiaijutu,tuki,migiwakikatasa,"
+    "hidariwakikatasa,ategai,migikaesi,hidarikaesi,migisibori,hidarisibori,migikakaekomi,"
+    "hidarikakaekomi,hikituke,migiakuryoku,hidariakuryoku,sutamina,konjou,nebari,asihakobi,"
+    "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
+    "hidarikotenage,migisukuinage,hidarisukuinage\r\n";
+
+constexpr int kClearingPumps = 440;
+
+void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
+    std::vector<Bytes> retired, career;
+    for (std::int32_t id : ids) {
+        retired.push_back(fixture_Retired(id));
+        career.push_back(fixture_Career(id));
+    }
+    fixture_WriteSlotFile(slot, kFileRetired, fixture_Concat(retired));
+    fixture_WriteSlotFile(slot, kFileCareer, fixture_Concat(career));
+}
+
+ExportOutcome run(SaveSlot slot, PumpLog& log) {
+    return export_RetiredWrestlers(slot, fixture_Hooks(log, "Rdata.csv"));
+}
+
+TEST(RetiredExport, EmptyFileWritesTheHeaderOnly) {
+    auto game = fixture_EnterGame();
+    fixture_WriteSlotFile(2, kFileRetired, {});
+    fixture_WriteSlotFile(2, kFileCareer, {});
+    fixture_WriteFile("Rdata.csv", Bytes(5000, 'x'));  // an earlier, longer export is replaced
+    PumpLog log;
+    const ExportOutcome out = run(2, log);
+    EXPECT_EQ(out.status, kExportFinished);
+    EXPECT_EQ(out.reason, kEndRetiredFile);
+    EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader);
+}
+
+TEST(RetiredExport, WritesOneRowPerPairInFileOrder) {
+    auto game = fixture_EnterGame();
+    writePairs(0, {101, -5, 7});
+    PumpLog log;
+    const ExportOutcome out = run(0, log);
+    EXPECT_EQ(out.status, kExportFinished);
+    EXPECT_EQ(out.reason, kEndRetiredFile);
+    EXPECT_EQ(fixture_ReadFile("Rdata.csv"),
+              kHeader + fixture_ExpectedRow(101) + fixture_ExpectedRow(-5) + fixture_ExpectedRow(7));
+}
+
+TEST(RetiredExport, RowCarriesSignExtendedBytesAndDerivedValues) {
+    auto game = fixture_EnterGame();
+    Bytes retired = fixture_Retired(9);
+    fixture_SetByte(retired, kRetiredAtHeyaID, 0xFF);
+    fixture_SetByte(retired, kRetiredAtRank, 0x80);
+    fixture_SetInt32(retired, kRetiredAtWinCount, INT_MAX);
+    fixture_SetInt32(retired, kRetiredAtLossCount, 1);
+    Bytes career = fixture_Career(9);
+    fixture_SetBlockInt32(career, kBlockAtTokui, 25);
+    fixture_SetBlockInt32(career, kBlockAtSinchou, 170);
+    fixture_SetBlockInt32(career, kBlockAtTaijuu, 200);
+    fixture_SetBlockInt32(career, kBlockAtGankoStored, INT_MIN);
+    fixture_SetTailInt32(career, 3, -100);  // staminaAdjust
+    fixture_WriteSlotFile(1, kFileRetired, retired);
+    fixture_WriteSlotFile(1, kFileCareer, career);
+    PumpLog log;
+    EXPECT_EQ(run(1, log).status, kExportFinished);
+    EXPECT_EQ(fixture_ReadFile("Rdata.csv"),
+              kHeader +
+                  "9,-1,-128,33,-1.000000,19,morozasi,8,9,10,11,12,13,14,15,170,200,17,10,"
+                  "20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,-10,40,41,42,43,-2147483548,"
+                  "45,46,47,48,49,50,51,52\r\n");
+}
+
+struct GateCase {
+    std::int32_t gate1;
+    unsigned char gate2;
+    bool written;
+};
+
+const GateCase kGateCases[] = {
+    {1, 1, false},   {2, 0, true},    {1, 2, true},          {0, 0, false},
+    {INT_MAX, 0, true}, {-1, 0x7F, true}, {1, 0x80, false},  // 0x80 is -128, not 128
+    {1, 0xFF, false}, {INT_MIN, 1, false},
+};
+
+TEST(RetiredExport, GateKeepsPairsWithEitherValueAboveOne) {
+    for (const GateCase& c : kGateCases) {
+        SCOPED_TRACE("gate " + std::to_string(c.gate1) + ", " + std::to_string(c.gate2));
+        auto game = fixture_EnterGame();
+        Bytes retired = fixture_Retired(3);
+        fixture_SetInt32(retired, kRetiredAtGate1, c.gate1);
+        fixture_SetByte(retired, kRetiredAtGate2, c.gate2);
+        fixture_WriteSlotFile(4, kFileRetired, fixture_Concat({fixture_Retired(2), retired, fixture_Retired(4)}));
+        fixture_WriteSlotFile(4, kFileCareer, fixture_Concat({fixture_Career(2), fixture_Career(3), fixture_Career(4)}));
+        PumpLog log;
+        EXPECT_EQ(run(4, log).reason, kEndRetiredFile);
+        const std::string middle = c.written ? fixture_ExpectedRow(3) : "";
+        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + fixture_ExpectedRow(2) + middle + fixture_ExpectedRow(4));
+    }
+}
+
+struct EndCase {
+    const char* name;
+    Bytes retired;
+    Bytes career;
+    ExportEndReason reason;
+    std::string rows;
+};
+
+TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
+    const Bytes r1 = fixture_Retired(1), r2 = fixture_Retired(2);
+    const Bytes c1 = fixture_Career(1), c2 = fixture_Career(2);
+    const std::string row1 = fixture_ExpectedRow(1);
+    const EndCase cases[] = {
+        {"retired file ends first", fixture_Concat({r1}), fixture_Concat({c1, c2}), kEndRetiredFile, row1},
+        {"career file ends first", fixture_Concat({r1, r2}), fixture_Concat({c1}), kEndCareerFile, row1},
+        {"identifiers differ", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Career(3)}), kEndIdMismatch,
+         row1},
+        {"retired record cut inside a field", fixture_Concat({r1, fixture_Cut(r2, 60)}), fixture_Concat({c1, c2}),
+         kEndRetiredFile, row1},
+        {"retired record one byte short", fixture_Concat({r1, fixture_Cut(r2, 1204)}), fixture_Concat({c1, c2}),
+         kEndRetiredFile, row1},
+        {"career record cut inside the block", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Cut(c2, 9000)}),
+         kEndCareerFile, row1},
+        {"career record cut inside the tail", fixture_Concat({r1, r2}),
+         fixture_Concat({c1, fixture_Cut(c2, kCareerSize - 3)}), kEndCareerFile, row1},
+        {"mismatch on the first pair", fixture_Concat({r1}), fixture_Concat({c2}), kEndIdMismatch, ""},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = fixture_EnterGame();
+        fixture_WriteSlotFile(3, kFileRetired, c.retired);
+        fixture_WriteSlotFile(3, kFileCareer, c.career);
+        PumpLog log;
+        const ExportOutcome out = run(3, log);
+        EXPECT_EQ(out.status, kExportFinished);
+        EXPECT_EQ(out.reason, c.reason);
+        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + c.rows);
+    }
+}
+
+TEST(RetiredExport, ReadErrorEndsLikeTheEndOfThatFile) {
+    // A folder opens for reading on Linux but every read of it fails.
+    const struct {
+        SaveFile folder;
+        ExportEndReason reason;
+    } cases[] = {{kFileRetired, kEndRetiredFile}, {kFileCareer, kEndCareerFile}};
+    for (const auto& c : cases) {
+        auto game = fixture_EnterGame();
+        writePairs(5, {1});
+        fs::remove(export_SlotPath(5, c.folder));
+        fs::create_directory(export_SlotPath(5, c.folder));
+        PumpLog log;
+        const ExportOutcome out = run(5, log);
+        EXPECT_EQ(out.status, kExportFinished);
+        EXPECT_EQ(out.reason, c.reason);
+        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader);
+    }
+}
+
+TEST(RetiredExport, PumpsWhileClearingThenThreeTimesPerPair) {
+    auto game = fixture_EnterGame();
+    writePairs(1, {1, 2});
+    PumpLog log;
+    EXPECT_EQ(run(1, log).status, kExportFinished);
+    EXPECT_EQ(log.progressAtCall, kClearingPumps);
+    EXPECT_FALSE(log.outputExistedAtProgress);
+    EXPECT_EQ(log.calls, kClearingPumps + 3 * 2 + 1);
+}
+
+TEST(RetiredExport, PumpAnsweringQuitStopsAtOnceAndKeepsTheRowsSoFar) {
+    const struct {
+        int quitAtCall;
+        int rowsKept;
+    } cases[] = {
+        {kClearingPumps + 1, 0},  // before the first retired record
+        {kClearingPumps + 2, 0},  // after it
+        {kClearingPumps + 3, 0},  // after the first career record, before its row
+        {kClearingPumps + 4, 1},
+        {kClearingPumps + 6, 1},
+        {kClearingPumps + 7, 2},  // before the read that finds the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("quit at pump " + std::to_string(c.quitAtCall));
+        auto game = fixture_EnterGame();
+        writePairs(2, {1, 2});
+        PumpLog log;
+        log.quitAtCall = c.quitAtCall;
+        EXPECT_EQ(run(2, log).status, kExportQuit);
+        EXPECT_EQ(log.calls, c.quitAtCall);
+        std::string expected = kHeader;
+        for (int i = 1; i <= c.rowsKept; ++i) expected += fixture_ExpectedRow(i);
+        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), expected);
+    }
+}
+
+TEST(RetiredExport, QuitWhileClearingTouchesNoFile) {
+    for (int quitAt : {1, kClearingPumps}) {
+        auto game = fixture_EnterGame();
+        writePairs(2, {1});
+        PumpLog log;
+        log.quitAtCall = quitAt;
+        EXPECT_EQ(run(2, log).status, kExportQuit);
+        EXPECT_EQ(log.calls, quitAt);
+        EXPECT_EQ(log.progressAtCall, -1);
+        EXPECT_FALSE(fs::exists("Rdata.csv"));
+    }
+}
+
+TEST(RetiredExport, OpenFailureNamesTheFileAndClosesTheOthers) {
+    const struct {
+        const char* name;
+        SaveSlot slot;
+        bool retired, career, outputIsFolder;
+        SaveFile failed;
+    } cases[] = {
+        {"no retired file", 1, false, true, false, kFileRetired},
+        {"no career file", 1, true, false, false, kFileCareer},
+        {"output is a folder", 1, true, true, true, kFileOutput},
+        {"slot out of range", 6, true, true, false, kFileRetired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = fixture_EnterGame();
+        if (c.retired) fixture_WriteSlotFile(1, kFileRetired, fixture_Retired(1));
+        if (c.career) fixture_WriteSlotFile(1, kFileCareer, fixture_Career(1));
+        if (c.outputIsFolder) fs::create_directory("Rdata.csv");
+        const int openBefore = fixture_OpenFileCount();
+        PumpLog log;
+        const ExportOutcome out = run(c.slot, log);
+        EXPECT_EQ(out.status, kExportOpenFailed);
+        EXPECT_EQ(out.file, c.failed);
+        EXPECT_EQ(log.progressAtCall, kClearingPumps);
+        EXPECT_EQ(fixture_OpenFileCount(), openBefore);
+        EXPECT_EQ(fs::exists("Rdata.csv"), c.outputIsFolder);
+    }
+}
+
+TEST(RetiredExport, FailedWriteIsNeverReportedAsSuccess) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+    for (int pairs : {0, 40}) {
+        SCOPED_TRACE(std::to_string(pairs) + " pairs");
+        auto game = fixture_EnterGame();
+        std::vector<std::int32_t> ids;
+        for (int i = 0; i < pairs; ++i) ids.push_back(i);
+        writePairs(0, ids);
+        fs::create_symlink("/dev/full", "Rdata.csv");
+        const int openBefore = fixture_OpenFileCount();
+        PumpLog log;
+        EXPECT_EQ(run(0, log).status, kExportWriteFailed);
+        EXPECT_EQ(fixture_OpenFileCount(), openBefore);
+    }
+}
+
+}  // namespace
