@@ -11,7 +11,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 #include <sys/file.h>
@@ -47,7 +49,23 @@ static int keyPressed = 0;
 
 std::uint64_t screen_Milliseconds() { return SDL_GetTicks64(); }
 
-void SleepMilliseconds(int ms) { SDL_Delay(ms < 0 ? 0u : static_cast<Uint32>(ms)); }
+// Sleeps at least `ms`; on an idle window up to kIdleSleepMs, unless the
+// display server sends something first (input, focus, exposure) or a signal
+// arrives. A plain 1 ms sleep per menu pass wakes the process a thousand
+// times a second for nothing; the timed waits go by the clock, not by sleeps.
+constexpr int kIdleSleepMs = 10;
+static int displayFd = -1;
+
+void SleepMilliseconds(int ms) {
+    if (ms < 0) ms = 0;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    if (displayFd >= 0 && ms < kIdleSleepMs) {
+        pollfd wake = {displayFd, POLLIN, 0};
+        poll(&wake, 1, kIdleSleepMs);
+    }
+    const Uint64 now = SDL_GetTicks64();
+    if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+}
 
 // One copy per user and title: the lock lives as long as the process, even
 // through a crash, because the OS drops it with the descriptor.
@@ -163,6 +181,10 @@ int Initialize() {
         return -1;
     }
     SDL_FillRect(backBuffer, nullptr, MakeColor(0, 0, 0));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        displayFd = ConnectionNumber(info.info.x11.display);
     active = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0;
     return 0;
 }
@@ -179,6 +201,7 @@ int Shutdown() {
     backBuffer = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    displayFd = -1;
     SDL_Quit();
     if (lockFd >= 0) close(lockFd);
     lockFd = -1;
@@ -240,8 +263,11 @@ int PumpMessages() {
     if (!window) return -1;
     buttonsPressed = 0;
     keyPressed = 0;
+    // One pump, then drain: SDL_PollEvent would ask the X server again for
+    // every event, which is most of the idle menu's cost.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) sdl_HandleEvent(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl_HandleEvent(e);
     return quitReceived ? -1 : 0;
 }
 
