@@ -1,5 +1,5 @@
 // csv.h - the CSV files' bytes: rows built in memory, then written through a
-// small stdio buffer that remembers the first failure. Lines end in "\r\n"
+// stdio buffer, remembering the first failure. Lines end in "\r\n"
 // and numbers ignore the locale, so the bytes are the same on every platform.
 #pragma once
 
@@ -18,7 +18,7 @@ struct CsvLine {
 struct CsvFile {
     std::FILE* file;
     bool failed;
-    char buffer[512];  // must stay put while the file is open
+    char buffer[16384];  // must stay put while the file is open; 512 bytes cost a write per two rows
 };
 
 // Empties a line before its first value.

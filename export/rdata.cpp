@@ -63,6 +63,8 @@ ExportOutcome export_RetiredWrestlers(SaveSlot slot, const ExportHooks& hooks) {
         export_CloseInput(retiredFile);
         return export_OpenFailedOutcome(kFileCareer);
     }
+    // A stdio buffer would only copy each 19,864-byte record a second time.
+    std::setvbuf(careerFile, nullptr, _IONBF, 0);
     CsvFile csv;
     if (!export_CsvCreate(csv, "Rdata.csv")) {
         export_CloseInput(retiredFile);

@@ -102,15 +102,13 @@ bool export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record) 
 
 // Reads the next career record; false when no whole record is left.
 bool export_ReadCareer(std::FILE* file, CareerRecord& record) {
-    // The lead word only marks that a record follows; its value means nothing to us.
-    unsigned char lead[kCareerLeadSize];
-    if (!readWhole(file, lead, sizeof lead)) return false;
-    unsigned char block[kCareerBlockSize];
-    if (!readWhole(file, block, sizeof block)) return false;
-    unsigned char tail[4 * kCareerTailCount];
-    for (std::size_t i = 0; i < kCareerTailCount; ++i) {
-        if (!readWhole(file, tail + 4 * i, 4)) return false;
-    }
+    // One read for lead word, block and tail: on an unbuffered stream that is
+    // one system call straight into this buffer. The lead word only marks that
+    // a record follows; its value means nothing to us.
+    unsigned char bytes[kCareerRecordSize];
+    if (!readWhole(file, bytes, sizeof bytes)) return false;
+    const unsigned char* block = bytes + kCareerLeadSize;
+    const unsigned char* tail = block + kCareerBlockSize;
     for (const BlockField& f : kCareerBlockFields) record.*f.field = decodeInt32(block + f.offset);
     for (std::size_t i = 0; i < kCareerTailCount; ++i) record.*kCareerTailFields[i] = decodeInt32(tail + 4 * i);
     return true;

@@ -89,7 +89,8 @@ struct ChampionRecord {
 
 // Reads the next retired-wrestler record; false when no whole record is left.
 bool export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record);
-// Reads the next career record; false when no whole record is left.
+// Reads the next career record; false when no whole record is left. Records
+// are large, so the file is best read unbuffered (setvbuf _IONBF).
 bool export_ReadCareer(std::FILE* file, CareerRecord& record);
 // Reads the next champion record; false when no whole record is left.
 bool export_ReadChampion(std::FILE* file, ChampionRecord& record);

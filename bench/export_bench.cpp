@@ -1,0 +1,138 @@
+// export_bench.cpp - how long "Rdata.csv" takes next to merely reading its two
+// input files, and how much memory the export needs for a small and a large
+// save. Game folders come from tools/make_game.py:
+//
+//   velkart_bench --big=GAME_DIR --small=GAME_DIR [benchmark flags]
+//
+// Slot 0 of each folder is used; the CSV is written into GAME_DIR/tool.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bigGame;
+std::string smallGame;
+const char* const kRssChildFlag = "--rss-child=";
+
+std::int64_t inputBytes(const std::string& game) {
+    return static_cast<std::int64_t>(fs::file_size(fs::path(game) / "data" / "dat" / "retirerikisi.dat") +
+           fs::file_size(fs::path(game) / "data" / "dat" / "r_kiroku.dat"));
+}
+
+void BM_ExportRetiredWrestlers(benchmark::State& state) {
+    fs::current_path(fs::path(bigGame) / "tool");
+    for (auto _ : state) {
+        const ExportOutcome out = export_RetiredWrestlers(0, ExportHooks{});
+        if (out.status != kExportFinished) state.SkipWithError("the export did not finish");
+    }
+    state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
+}
+
+// The floor for the export: the same bytes through stdio, nothing decoded.
+void BM_RawReadOfTheSameFiles(benchmark::State& state) {
+    fs::current_path(fs::path(bigGame) / "tool");
+    std::vector<char> buffer(64 * 1024);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const char* path : {"../data/dat/retirerikisi.dat", "../data/dat/r_kiroku.dat"}) {
+            std::FILE* file = std::fopen(path, "rb");
+            if (file == nullptr) {
+                state.SkipWithError("cannot open the input");
+                return;
+            }
+            std::size_t got;
+            while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) total += got;
+            std::fclose(file);
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
+}
+
+// Peak resident memory of a fresh process that runs one export, so nothing
+// of this process's own buffers or earlier benchmarks is counted.
+long childPeakRssKib(const std::string& game) {
+    const std::string flag = kRssChildFlag + game;
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        char* const args[] = {const_cast<char*>("velkart_bench"), const_cast<char*>(flag.c_str()), nullptr};
+        execv("/proc/self/exe", args);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;  // KiB on Linux
+}
+
+void peakRss(benchmark::State& state, const std::string& game) {
+    long kib = -1;
+    for (auto _ : state) kib = childPeakRssKib(game);
+    if (kib < 0) state.SkipWithError("the export in the child process failed");
+    state.counters["peak_rss_KiB"] = static_cast<double>(kib);
+    state.counters["input_MB"] = static_cast<double>(inputBytes(game)) / 1e6;
+}
+
+void BM_PeakRssSmallSave(benchmark::State& state) {
+    peakRss(state, smallGame);
+}
+
+void BM_PeakRssLargeSave(benchmark::State& state) {
+    peakRss(state, bigGame);
+}
+
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+int runRssChild(const char* game) {
+    fs::current_path(fs::path(game) / "tool");
+    return export_RetiredWrestlers(0, ExportHooks{}).status == kExportFinished ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strncmp(argv[1], kRssChildFlag, std::strlen(kRssChildFlag)) == 0)
+        return runRssChild(argv[1] + std::strlen(kRssChildFlag));
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--big=", 0) == 0) bigGame = fs::absolute(arg.substr(6)).string();
+        if (arg.rfind("--small=", 0) == 0) smallGame = fs::absolute(arg.substr(8)).string();
+    }
+    if (bigGame.empty() || smallGame.empty()) {
+        std::fprintf(stderr, "usage: %s --big=GAME_DIR --small=GAME_DIR [benchmark flags]\n", argv[0]);
+        return 2;
+    }
+    // A shared machine is noisy: the fastest of several repetitions is the
+    // steadiest figure for both, and the ratio compares like with like.
+    for (auto* b : {benchmark::RegisterBenchmark("RawReadOfTheSameFiles", BM_RawReadOfTheSameFiles),
+                    benchmark::RegisterBenchmark("ExportRetiredWrestlers", BM_ExportRetiredWrestlers)})
+        b->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Repetitions(10)
+            ->ComputeStatistics("min", fastest)
+            ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("PeakRssSmallSave", BM_PeakRssSmallSave)->Iterations(1);
+    benchmark::RegisterBenchmark("PeakRssLargeSave", BM_PeakRssLargeSave)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
