@@ -17,7 +17,8 @@ constexpr char kHeader[] =
     "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
     "hidarikotenage,migisukuinage,hidarisukuinage\r\n";
 
-// The game clears its buffers one byte per pump: 2 x 180 array bytes + 260 path bytes.
+// The game pumps once per byte position while clearing its buffers: 180 for the
+// six 180-byte arrays (cleared side by side) and 260 for the path buffer.
 constexpr int kClearingPumps = 440;
 
 // The game's own test for a wrestler worth listing; both sides are signed.
