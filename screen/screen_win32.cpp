@@ -48,8 +48,10 @@ static int keyPressed = 0;
 static bool armed[256] = {};
 static int keysScanned = 0, firstKeyHeld = 0;  // one key scan per pump, done on demand
 
+// Milliseconds since Windows started; 64 bits, so no wrap after 49 days.
 std::uint64_t screen_Milliseconds() { return GetTickCount64(); }
 
+// The system sleep; a negative wait is none.
 void SleepMilliseconds(int ms) { Sleep(ms < 0 ? 0u : static_cast<DWORD>(ms)); }
 
 // A NUL-terminated Shift-JIS text to UTF-16 through code page 932 itself,
@@ -89,6 +91,7 @@ static int win32_ButtonKey(int bit) {
     return VK_MBUTTON;
 }
 
+// The window's messages: close requests, repaints, presses to latch.
 static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:  // close box, Alt+F4 and the system menu's Close all come here
@@ -156,6 +159,7 @@ static HDC win32_MakeBuffer(HBITMAP* bitmap, HGDIOBJ* oldBitmap, std::uint32_t**
     return dc;
 }
 
+// Releases a buffer made by win32_MakeBuffer; safe on one never made.
 static void win32_FreeBuffer(HDC* dc, HBITMAP* bitmap, HGDIOBJ* oldBitmap) {
     if (*dc) {
         SelectObject(*dc, *oldBitmap);
@@ -176,6 +180,7 @@ static int win32_Extent(HFONT face, const wchar_t* character) {
     return static_cast<int>(extent.cx);
 }
 
+// A Japanese fixed-pitch face, aliased, "size" pixels to the em.
 static HFONT win32_CreateFace(const wchar_t* face, int size, int weight) {
     return CreateFontW(-size, 0, 0, 0, weight, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN, face);
@@ -200,6 +205,7 @@ static int win32_OpenFont(const wchar_t* face, int size, int weight) {
     return static_cast<int>(fonts.size()) - 1;
 }
 
+// Opens the centred window unless a window of our class already exists.
 int Initialize() {
     const ScreenSettings& s = screen_Settings();
     if (window) return -1;
@@ -249,6 +255,7 @@ int Initialize() {
     return 0;
 }
 
+// Closes the window and frees the fonts and both buffers.
 int Shutdown() {
     for (Win32Font& font : fonts) DeleteObject(font.face);
     fonts.clear();
@@ -262,6 +269,7 @@ int Shutdown() {
     return 0;
 }
 
+// Handles what is queued, then reads the buttons and the cursor once.
 int PumpMessages() {
     if (!window) return -1;
     buttonsPressed = 0;
@@ -285,8 +293,10 @@ int PumpMessages() {
     return quitReceived || windowGone ? -1 : 0;
 }
 
+// Drawing always goes to the back buffer; only that choice is accepted.
 int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
 
+// Keeps the frame for WM_PAINT and shows it at once.
 int Present() {
     if (!window || windowGone || !backDc) return -1;
     GdiFlush();
@@ -298,16 +308,16 @@ int Present() {
     return ok ? 0 : -1;
 }
 
+// ShowCursor keeps a counter; step it until the cursor is as asked.
 int SetCursorVisible(int visible) {
-    // ShowCursor keeps a counter; step it until the cursor is as asked.
-    if (visible) {
-        for (int i = 0; i < 64 && ShowCursor(TRUE) < 0;) ++i;
-    } else {
-        for (int i = 0; i < 64 && ShowCursor(FALSE) >= 0;) ++i;
+    for (int steps = 0; steps < 64; ++steps) {
+        const int count = ShowCursor(visible ? TRUE : FALSE);
+        if (visible ? count >= 0 : count < 0) return 0;
     }
-    return 0;
+    return -1;
 }
 
+// 0xFFRRGGBB, the DIB's BGRA byte order read as one 32-bit word.
 ScreenColor MakeColor(int r, int g, int b) {
     auto clamp = [](int v) { return static_cast<ScreenColor>(v < 0 ? 0 : v > 255 ? 255 : v); };
     return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
@@ -326,6 +336,7 @@ static void win32_Fill(int x1, int y1, int x2, int y2, ScreenColor color) {
     }
 }
 
+// The whole back buffer to black.
 int ClearScreen(const void* area) {
     if (area || !backPixels) return -1;
     GdiFlush();  // text still queued in GDI must land before, not after
@@ -333,6 +344,7 @@ int ClearScreen(const void* area) {
     return 0;
 }
 
+// A filled box, or its one-pixel outline; far edges exclusive.
 int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
     if (!backPixels) return -1;
     GdiFlush();
@@ -348,6 +360,7 @@ int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
     return 0;
 }
 
+// The first byte of a two-byte Shift-JIS character.
 static bool win32_IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Each character at its own cell: the face's advance never moves the next.
@@ -370,10 +383,12 @@ static int win32_DrawString(int x, int y, const char* text, ScreenColor color, i
     return 0;
 }
 
+// Text in the default font; there is no edge to draw.
 int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor /*edgeColor*/) {
     return win32_DrawString(x, y, text, color, kDefaultFont);
 }
 
+// A new font handle; only face, size and thickness matter here.
 int CreateFontHandle(const char* face, int size, int thickness, int /*type*/, int /*charSet*/,
                      int /*edgeSize*/, int /*italic*/, int handle) {
     // A null face and -1s take the default font's settings.
@@ -383,18 +398,21 @@ int CreateFontHandle(const char* face, int size, int thickness, int /*type*/, in
     return win32_OpenFont(faceName, size == -1 ? 16 : size, (thickness == -1 ? 6 : thickness) * 100);
 }
 
+// Horizontal text in one of the fonts made so far.
 int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font,
                      ScreenColor /*edgeColor*/, int vertical) {
     if (vertical) return -1;
     return win32_DrawString(x, y, text, color, font);
 }
 
+// The cursor as the last pump read it, in client pixels.
 int GetMousePosition(int* x, int* y) {
     if (x) *x = mouseX;
     if (y) *y = mouseY;
     return 0;
 }
 
+// Buttons held now or pressed since the last pump.
 int GetMouseButtons() { return buttonsHeld | buttonsPressed; }
 
 // The first held key, scanned at most once a pump: 247 calls per pass of
@@ -409,6 +427,8 @@ static int win32_FirstKeyHeld() {
     return firstKeyHeld;
 }
 
+// A held or just-pressed key (its virtual-key code), else -1 for a
+// button over the active window's client area, else 0.
 int CheckAnyInput(int mask) {
     if (mask & kInputKeys) {
         if (int code = win32_FirstKeyHeld()) return code;
@@ -420,6 +440,7 @@ int CheckAnyInput(int mask) {
     return 0;
 }
 
+// Foreground and not minimised.
 int IsWindowActive() {
     return window && !windowGone && GetForegroundWindow() == window && !IsIconic(window) ? 1 : 0;
 }
