@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,25 +44,64 @@ void BM_ExportRetiredWrestlers(benchmark::State& state) {
 }
 
 // The floor for the export: the same bytes through stdio, nothing decoded.
+bool readRaw(std::vector<char>& buffer) {
+    std::size_t total = 0;
+    for (const char* path : {"../data/dat/retirerikisi.dat", "../data/dat/r_kiroku.dat"}) {
+        std::FILE* file = std::fopen(path, "rb");
+        if (file == nullptr) return false;
+        std::size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) total += got;
+        std::fclose(file);
+    }
+    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(buffer.data());
+    return true;
+}
+
 void BM_RawReadOfTheSameFiles(benchmark::State& state) {
     fs::current_path(fs::path(bigGame) / "tool");
     std::vector<char> buffer(64 * 1024);
     for (auto _ : state) {
-        std::size_t total = 0;
-        for (const char* path : {"../data/dat/retirerikisi.dat", "../data/dat/r_kiroku.dat"}) {
-            std::FILE* file = std::fopen(path, "rb");
-            if (file == nullptr) {
-                state.SkipWithError("cannot open the input");
-                return;
-            }
-            std::size_t got;
-            while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) total += got;
-            std::fclose(file);
-        }
-        benchmark::DoNotOptimize(total);
-        benchmark::DoNotOptimize(buffer.data());
+        if (!readRaw(buffer)) state.SkipWithError("cannot open the input");
     }
     state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
+}
+
+struct Clocks {
+    double realMs;
+    double cpuMs;
+};
+
+Clocks now() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const auto real = std::chrono::steady_clock::now().time_since_epoch();
+    return {std::chrono::duration<double, std::milli>(real).count(),
+            static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
+}
+
+// Export and raw read taken turn about, so that both meet the same load on a
+// shared machine; the fastest turn of each is compared.
+void BM_ExportAgainstRawRead(benchmark::State& state) {
+    fs::current_path(fs::path(bigGame) / "tool");
+    std::vector<char> buffer(64 * 1024);
+    Clocks bestExport{1e300, 1e300}, bestRaw{1e300, 1e300};
+    for (auto _ : state) {
+        const Clocks t0 = now();
+        if (export_RetiredWrestlers(0, ExportHooks{}).status != kExportFinished)
+            state.SkipWithError("the export did not finish");
+        const Clocks t1 = now();
+        if (!readRaw(buffer)) state.SkipWithError("cannot open the input");
+        const Clocks t2 = now();
+        bestExport = {std::min(bestExport.realMs, t1.realMs - t0.realMs), std::min(bestExport.cpuMs, t1.cpuMs - t0.cpuMs)};
+        bestRaw = {std::min(bestRaw.realMs, t2.realMs - t1.realMs), std::min(bestRaw.cpuMs, t2.cpuMs - t1.cpuMs)};
+    }
+    state.counters["export_ms"] = bestExport.realMs;
+    state.counters["raw_ms"] = bestRaw.realMs;
+    state.counters["ratio_real"] = bestExport.realMs / bestRaw.realMs;
+    state.counters["export_cpu_ms"] = bestExport.cpuMs;
+    state.counters["raw_cpu_ms"] = bestRaw.cpuMs;
+    state.counters["ratio_cpu"] = bestExport.cpuMs / bestRaw.cpuMs;
 }
 
 // Peak resident memory of a fresh process that runs one export, so nothing
@@ -130,6 +171,10 @@ int main(int argc, char** argv) {
             ->Repetitions(10)
             ->ComputeStatistics("min", fastest)
             ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ExportAgainstRawRead", BM_ExportAgainstRawRead)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(30);
     benchmark::RegisterBenchmark("PeakRssSmallSave", BM_PeakRssSmallSave)->Iterations(1);
     benchmark::RegisterBenchmark("PeakRssLargeSave", BM_PeakRssLargeSave)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
