@@ -40,6 +40,7 @@ static HBITMAP backBitmap = nullptr, frontBitmap = nullptr;
 static HGDIOBJ backOldBitmap = nullptr, frontOldBitmap = nullptr;
 static std::uint32_t* backPixels = nullptr;  // BGRA, top-down, kScreenWidth per row
 static std::vector<Win32Font> fonts;         // index = handle; 0 is the default font
+static int active = 0;  // foreground and not minimised, as the last pump saw it
 static int mouseX = 0, mouseY = 0;
 static int buttonsHeld = 0, buttonsPressed = 0;  // pressed: went down since the last pump
 static int keyPressed = 0;
@@ -252,6 +253,7 @@ int Initialize() {
     quitReceived = 0;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    active = GetForegroundWindow() == window ? 1 : 0;
     return 0;
 }
 
@@ -284,6 +286,9 @@ int PumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // Read once a pump, as the other backends do: the menu asks 13 times a
+    // pass, and each answer would otherwise cost two calls into the system.
+    active = GetForegroundWindow() == window && !IsIconic(window) ? 1 : 0;
     buttonsHeld = win32_ReadButtons();
     POINT cursor;
     if (GetCursorPos(&cursor) && ScreenToClient(window, &cursor)) {
@@ -440,7 +445,5 @@ int CheckAnyInput(int mask) {
     return 0;
 }
 
-// Foreground and not minimised.
-int IsWindowActive() {
-    return window && !windowGone && GetForegroundWindow() == window && !IsIconic(window) ? 1 : 0;
-}
+// Foreground and not minimised, as of the last pump.
+int IsWindowActive() { return window && !windowGone && active ? 1 : 0; }
