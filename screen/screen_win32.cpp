@@ -1,6 +1,7 @@
 // screen_win32.cpp - the screen layer on Windows: Win32 and GDI only, so the
 // .exe needs no DLL beside it.
-//   Initialize/Shutdown   one copy per title (FindWindow on the window class)
+//   Initialize/Shutdown   one copy per title (FindWindow on the window class,
+//                         and a named mutex for two copies started together)
 //   PumpMessages          close requests ignored; WM_QUIT or a destroyed
 //                         window ends the loop
 //   drawing               32-bit DIB-section back buffer, copied to a front
@@ -34,6 +35,7 @@ static const wchar_t kDefaultFace[] = L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
 
 static HWND window = nullptr;
 static std::wstring className;
+static HANDLE singleCopy = nullptr;  // held for the process's life; Windows drops it even after a crash
 static int windowGone = 0, quitReceived = 0;
 static HDC backDc = nullptr, frontDc = nullptr;
 static HBITMAP backBitmap = nullptr, frontBitmap = nullptr;
@@ -213,6 +215,14 @@ int Initialize() {
     className = win32_Widen(s.title);
     if (className.empty()) return -1;  // a class needs a name
     if (FindWindowW(className.c_str(), nullptr)) return -1;  // another copy runs
+    // Two copies started at the same instant both find no window yet.
+    singleCopy = CreateMutexW(nullptr, FALSE, (L"Local\\" + className + L".one-copy").c_str());
+    if (!singleCopy || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (singleCopy) CloseHandle(singleCopy);
+        singleCopy = nullptr;
+        className.clear();
+        return -1;
+    }
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
@@ -268,6 +278,8 @@ int Shutdown() {
     window = nullptr;
     if (!className.empty()) UnregisterClassW(className.c_str(), GetModuleHandleW(nullptr));
     className.clear();
+    if (singleCopy) CloseHandle(singleCopy);
+    singleCopy = nullptr;
     return 0;
 }
 
