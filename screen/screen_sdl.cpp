@@ -157,6 +157,9 @@ int Initialize() {
     if (!s.userCloseEnabled)  // the environment must not switch the close box back on
         SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
 
+    // The tool reads no typed text, so it needs no compose table; parsing
+    // the locale's one is two thirds of SDL's start-up under X11.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "velkart736: cannot open a display: %s\n", SDL_GetError());
         return -1;
