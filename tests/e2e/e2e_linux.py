@@ -172,6 +172,9 @@ class WindowTest(unittest.TestCase):
         windows = xdotool("search", "--onlyvisible", "--name", "^Velkart736$").split()
         self.assertEqual(windows, [first.window])
         self.assertIsNone(first.process.poll())
+        # The title names the window class too.
+        wm_class = subprocess.run(["xprop", "-id", first.window, "WM_CLASS"], capture_output=True, text=True).stdout
+        self.assertIn('"Velkart736"', wm_class)
 
     def test_a_close_request_leaves_it_running(self):
         tool = self.started()
