@@ -55,6 +55,12 @@ int SetLogOutput(int enabled) {
 
 int IsWindowedMode() { return settings.windowed; }
 
+// One packing for every backend, 0xAARRGGBB, which each decodes when it draws.
+ScreenColor MakeColor(int r, int g, int b) {
+    auto clamp = [](int v) { return static_cast<ScreenColor>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
 int WaitForKey() {
     // Something held from before the wait began must be let go first.
     for (;;) {

@@ -80,11 +80,6 @@ int Present() {
 
 int SetCursorVisible(int) { return 0; }
 
-ScreenColor MakeColor(int r, int g, int b) {
-    return 0xFF000000u | static_cast<ScreenColor>(r & 255) << 16 |
-           static_cast<ScreenColor>(g & 255) << 8 | static_cast<ScreenColor>(b & 255);
-}
-
 int ClearScreen(const void* area) {
     if (area) return -1;
     script_Record(kCallClear, 0, 0, 0, 0, nullptr, 0, 0);

@@ -286,11 +286,6 @@ int SetCursorVisible(int visible) {
     return SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0 ? -1 : 0;
 }
 
-ScreenColor MakeColor(int r, int g, int b) {
-    auto clamp = [](int v) { return static_cast<ScreenColor>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
 int ClearScreen(const void* area) {
     if (area || !backBuffer) return -1;
     return SDL_FillRect(backBuffer, nullptr, MakeColor(0, 0, 0)) == 0 ? 0 : -1;

@@ -334,12 +334,6 @@ int SetCursorVisible(int visible) {
     return -1;
 }
 
-// 0xFFRRGGBB, the DIB's BGRA byte order read as one 32-bit word.
-ScreenColor MakeColor(int r, int g, int b) {
-    auto clamp = [](int v) { return static_cast<ScreenColor>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return 0xFF000000u | clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
 // Fills a rectangle of the back buffer, clipped to it; the DIB's BGRA
 // pixels are the colour's own layout.
 static void win32_Fill(int x1, int y1, int x2, int y2, ScreenColor color) {
