@@ -162,11 +162,12 @@ int Initialize() {
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "velkart736: cannot open a display: %s\n", SDL_GetError());
+        Shutdown();
         return -1;
     }
     if (!sdl_HasDisplay()) {
         std::fprintf(stderr, "velkart736: no display (DISPLAY is not set)\n");
-        SDL_Quit();
+        Shutdown();
         return -1;
     }
     sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
