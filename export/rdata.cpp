@@ -112,9 +112,5 @@ ExportOutcome export_RetiredWrestlers(SaveSlot slot, const ExportHooks& hooks) {
 
     export_CloseInput(retiredFile);
     export_CloseInput(careerFile);
-    // Closed even on a quit, so the rows so far reach the disk.
-    const bool written = export_CsvClose(csv);
-    if (quit) return export_StatusOutcome(kExportQuit);
-    if (!written) return export_StatusOutcome(kExportWriteFailed);
-    return export_FinishedOutcome(reason);
+    return export_CloseCsv(csv, quit, reason);
 }

@@ -38,3 +38,11 @@ ExportOutcome export_FinishedOutcome(ExportEndReason reason) {
 ExportOutcome export_OpenFailedOutcome(SaveFile file) {
     return ExportOutcome{kExportOpenFailed, kEndRetiredFile, file};
 }
+
+// Closes the CSV and answers the export's outcome.
+ExportOutcome export_CloseCsv(CsvFile& csv, bool quit, ExportEndReason reason) {
+    const bool written = export_CsvClose(csv);
+    if (quit) return export_StatusOutcome(kExportQuit);
+    if (!written) return export_StatusOutcome(kExportWriteFailed);
+    return export_FinishedOutcome(reason);
+}

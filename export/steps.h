@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "export/csv.h"
 #include "export/export.h"
 
 // Asks the caller's pump; true when it answers -1 (a missing pump never does).
@@ -18,5 +19,8 @@ void export_CloseInput(std::FILE* file);
 ExportOutcome export_StatusOutcome(ExportStatus status);
 // The outcome of an export that ran to one of its ends.
 ExportOutcome export_FinishedOutcome(ExportEndReason reason);
+// Closes the CSV, even after a quit so the rows so far reach the disk, and
+// answers the export's outcome: quit, a failed write, or finished for `reason`.
+ExportOutcome export_CloseCsv(CsvFile& csv, bool quit, ExportEndReason reason);
 // The outcome of a file that could not be opened or created.
 ExportOutcome export_OpenFailedOutcome(SaveFile file);

@@ -45,9 +45,5 @@ ExportOutcome export_ChampionHistory(SaveSlot slot, const ExportHooks& hooks) {
     }
 
     export_CloseInput(championFile);
-    // Closed even on a quit, so the rows so far reach the disk.
-    const bool written = export_CsvClose(csv);
-    if (quit) return export_StatusOutcome(kExportQuit);
-    if (!written) return export_StatusOutcome(kExportWriteFailed);
-    return export_FinishedOutcome(kEndChampionFile);
+    return export_CloseCsv(csv, quit, kEndChampionFile);
 }
