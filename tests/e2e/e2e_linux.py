@@ -21,6 +21,10 @@ ROOT = os.environ.get("VELKART_ROOT", os.path.dirname(os.path.dirname(os.path.di
 
 BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 200, 0)
 
+# The one-copy lock lives in XDG_RUNTIME_DIR: a folder of the run's own keeps
+# a copy of the tool started elsewhere on this machine out of these tests.
+os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="velkart-e2e-run-")
+
 # Every label: its top-left cell, width in pixels (8 per half-width and 16
 # per full-width character, 16 high) and colour.
 LABELS = [((10, 100), 96, WHITE)] + [((10, 140 + 40 * k), 112, WHITE) for k in range(5)]
