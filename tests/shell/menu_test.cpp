@@ -21,8 +21,11 @@ protected:
             const std::vector<ScriptCall>& calls = script_Calls();
             for (size_t i = calls.size() - 1; i-- > 0;) {
                 if (calls[i].kind != kCallText) continue;
-                if (calls[i].text == kTextRdataDone) ran.push_back("R" + std::to_string(appState.slotIndex));
-                if (calls[i].text == kTextYdataDone) ran.push_back("Y" + std::to_string(appState.slotIndex));
+                const char* kind = calls[i].text == kTextRdataDone   ? "R"
+                                   : calls[i].text == kTextYdataDone ? "Y"
+                                                                     : nullptr;
+                // append, not "R" + std::string: g++ 12 at -O2 warns falsely (-Wrestrict) inside that operator+.
+                if (kind) ran.push_back(std::string(kind).append(std::to_string(appState.slotIndex)));
                 break;
             }
         });
