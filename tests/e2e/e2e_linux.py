@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""End-to-end tests of the Linux build: the real window under an X server,
-driven with xdotool as a person would (focus, press, hold, release), with
-ImageMagick screenshots and the CSV bytes on disk.
+"""End-to-end tests of the Linux build: the real window on an Xvfb of the
+suite's own, driven with xdotool as a person would, read back with
+ImageMagick screenshots and by the CSV bytes on disk.
 
-Environment: DISPLAY (an Xvfb), VELKART_BIN (the tool), VELKART_CLOSE_REQUEST
-(the x11_close_request helper), VELKART_ROOT (the source tree).
+Environment: VELKART_BIN (the tool), VELKART_CLOSE_REQUEST (the
+x11_close_request helper). Run by CTest (ctest -L e2e).
 """
 import os
 import shutil
@@ -12,109 +12,38 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from driver import (HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Tool, menu_faults, run_export, start_xvfb, stop_xvfb,
+                    visible_windows, wait_for_menu, wait_until, WHITE)
 
 BIN = os.environ.get("VELKART_BIN", "")
 CLOSE_REQUEST = os.environ.get("VELKART_CLOSE_REQUEST", "")
-ROOT = os.environ.get("VELKART_ROOT", os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-
-BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 200, 0)
-
-# The one-copy lock lives in XDG_RUNTIME_DIR: a folder of the run's own keeps
-# a copy of the tool started elsewhere on this machine out of these tests.
-os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="velkart-e2e-run-")
-
-# Every label: its top-left cell, width in pixels (8 per half-width and 16
-# per full-width character, 16 high) and colour.
-LABELS = [((10, 100), 96, WHITE)] + [((10, 140 + 40 * k), 112, WHITE) for k in range(5)]
-LABELS += [((240, 100 + 40 * k), 104, GREEN) for k in range(6)]
-LABELS += [((400, 100 + 40 * k), 104, GREEN) for k in range(6)]
-LABELS += [((240, 20), 32, GREEN)]
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+xvfb = None
 
 
-def xdotool(*args, timeout=10):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True,
-                          timeout=timeout).stdout
+def setUpModule():
+    global xvfb
+    xvfb, os.environ["DISPLAY"] = start_xvfb()
+    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        os.environ.pop(name, None)
+    # The one-copy lock lives in XDG_RUNTIME_DIR: a folder of the run's own
+    # keeps a copy of the tool started elsewhere on this machine out of these tests.
+    os.environ["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="velkart-e2e-run-")
 
 
-def wait_until(predicate, timeout=10.0, step=0.02):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
+def tearDownModule():
+    stop_xvfb(xvfb)
+    shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)
 
 
-class Tool:
-    """One running copy of the tool in a folder of its own."""
-
-    def __init__(self, folder, env=None):
-        self.folder = folder
-        self.process = subprocess.Popen([BIN], cwd=folder, env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.window = None
-
-    def find_window(self):
-        def search():
-            if self.process.poll() is not None:
-                raise AssertionError("the tool ended before its window appeared: %r" % (self.process.returncode,))
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                                     "--name", "^Velkart736$"], capture_output=True, text=True)
-            ids = result.stdout.split()
-            return ids[0] if ids else None
-        self.window = wait_until(search)
-        assert self.window, "no window appeared"
-        return self.window
-
-    def pixels(self):
-        """The client area as a 640x480 list of rows of (r, g, b)."""
-        raw = subprocess.run(["import", "-silent", "-window", self.window, "-depth", "8", "rgb:-"],
-                             check=True, capture_output=True, timeout=10).stdout
-        self.assert_size(raw)
-        return [[tuple(raw[(y * 640 + x) * 3:(y * 640 + x) * 3 + 3]) for x in range(640)] for y in range(480)]
-
-    @staticmethod
-    def assert_size(raw):
-        assert len(raw) == 640 * 480 * 3, "the window is not 640x480: %d bytes" % len(raw)
-
-    def has_ink(self, x1, y1, x2, y2, colour):
-        raw = subprocess.run(["import", "-silent", "-window", self.window, "-crop",
-                              "%dx%d+%d+%d" % (x2 - x1, y2 - y1, x1, y1), "-depth", "8", "rgb:-"],
-                             check=True, capture_output=True, timeout=10).stdout
-        return any(tuple(raw[i:i + 3]) == colour for i in range(0, len(raw), 3))
-
-    def focus(self):
-        xdotool("windowfocus", "--sync", self.window)
-
-    def click(self, x, y, hold=0.1):
-        self.focus()
-        xdotool("mousemove", "--window", self.window, x, y)
-        time.sleep(0.03)
-        xdotool("mousedown", 1)
-        time.sleep(hold)
-        xdotool("mouseup", 1)
-
-    def key(self, name="space"):
-        self.focus()
-        xdotool("keydown", name)
-        time.sleep(0.1)
-        xdotool("keyup", name)
-
-    def wait_exit(self, timeout=10):
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.process.stdout.close()
-        self.process.stderr.close()
+def started(folder):
+    """The tool started in folder, its menu up."""
+    tool = Tool([BIN], folder)
+    tool.find_window()
+    wait_for_menu(tool)
+    return tool
 
 
 class WindowTest(unittest.TestCase):
@@ -127,35 +56,19 @@ class WindowTest(unittest.TestCase):
             tool.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def start(self, folder=None, env=None):
-        tool = Tool(folder or self.folder, env)
+    def started(self):
+        tool = started(self.folder)
         self.tools.append(tool)
-        return tool
-
-    def started(self, folder=None):
-        tool = self.start(folder)
-        tool.find_window()
-        # The menu is up once its last label has ink.
-        self.assertTrue(wait_until(lambda: tool.has_ink(240, 20, 272, 36, GREEN)), "the menu never appeared")
         return tool
 
     def test_menu_shows_its_nineteen_labels_in_their_cells_in_three_colours(self):
         tool = self.started()
-        pixels = tool.pixels()
-        colours = {p for row in pixels for p in row}
-        self.assertLessEqual(colours, {BLACK, WHITE, GREEN})
-        inside = set()
-        for (x, y), width, colour in LABELS:
-            ink = [(px, py) for py in range(y, y + 16) for px in range(x, x + width) if pixels[py][px] != BLACK]
-            self.assertTrue(ink, "no ink in the label at %d,%d" % (x, y))
-            self.assertTrue(all(pixels[py][px] == colour for px, py in ink), "wrong colour at %d,%d" % (x, y))
-            inside.update(ink)
-        stray = [(x, y) for y in range(480) for x in range(640) if pixels[y][x] != BLACK and (x, y) not in inside]
-        self.assertEqual(stray[:5], [], "ink outside the label cells")
+        self.assertEqual(tool.size, (WIDTH, HEIGHT), "the window is not 640x480")
+        self.assertEqual(menu_faults(tool), [])
 
     def test_quit_label_ends_with_zero_and_the_log_holds_the_window_mode_lines(self):
         tool = self.started()
-        tool.click(250, 28)
+        tool.click(*QUIT_POINT)
         self.assertEqual(tool.wait_exit(), 0)
         with open(os.path.join(self.folder, "Log.txt"), "rb") as log:
             self.assertEqual(log.read().count(b"\n"), 2)
@@ -173,8 +86,7 @@ class WindowTest(unittest.TestCase):
         finally:
             shutil.rmtree(other, ignore_errors=True)
         self.assertEqual(second.returncode, 255)
-        windows = xdotool("search", "--onlyvisible", "--name", "^Velkart736$").split()
-        self.assertEqual(windows, [first.window])
+        self.assertEqual(visible_windows(), [first.window])
         self.assertIsNone(first.process.poll())
         # The title names the window class too.
         wm_class = subprocess.run(["xprop", "-id", first.window, "WM_CLASS"], capture_output=True, text=True).stdout
@@ -184,7 +96,7 @@ class WindowTest(unittest.TestCase):
         tool = self.started()
         subprocess.run([CLOSE_REQUEST, tool.window], check=True, timeout=10)
         self.assertIsNone(tool.wait_exit(0.5))
-        tool.click(250, 28)
+        tool.click(*QUIT_POINT)
         self.assertEqual(tool.wait_exit(), 0)
 
     def test_sigterm_ends_it_with_zero(self):
@@ -193,7 +105,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(tool.wait_exit(), 0)
 
     def test_without_a_display_it_exits_with_255(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         result = subprocess.run([BIN], cwd=self.folder, env=env, capture_output=True, timeout=10)
         self.assertEqual(result.returncode, 255)
 
@@ -206,7 +118,6 @@ class ExportTest(unittest.TestCase):
         cls.game = tempfile.mkdtemp(prefix="velkart-e2e-game-")
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game],
                        check=True, capture_output=True)
-        cls.tool_folder = os.path.join(cls.game, "tool")
 
     @classmethod
     def tearDownClass(cls):
@@ -217,29 +128,16 @@ class ExportTest(unittest.TestCase):
             return f.read()
 
     def test_every_label_writes_its_csv_byte_for_byte(self):
-        tool = Tool(self.tool_folder)
+        tool = started(os.path.join(self.game, "tool"))
         try:
-            tool.find_window()
-            self.assertTrue(wait_until(lambda: tool.has_ink(240, 20, 272, 36, GREEN)))
             for slot in range(6):
-                for name, x in (("Rdata.csv", 300), ("Ydata.csv", 460)):
+                for name in CSV_NAMES:
                     with self.subTest(slot=slot, csv=name):
-                        self.run_label(tool, x, 108 + 40 * slot)
-                        with open(os.path.join(self.tool_folder, name), "rb") as f:
-                            self.assertEqual(f.read(), self.expected(slot, name))
-            tool.click(250, 28)
+                        self.assertEqual(run_export(tool, slot, name), self.expected(slot, name))
+            tool.click(*QUIT_POINT)
             self.assertEqual(tool.wait_exit(), 0)
         finally:
             tool.stop()
-
-    def run_label(self, tool, x, y):
-        tool.click(x, y)
-        # The completion screen's second line is white at (240, 240).
-        self.assertTrue(wait_until(lambda: tool.has_ink(240, 240, 400, 256, WHITE), timeout=30),
-                        "no completion screen")
-        tool.key()
-        self.assertTrue(wait_until(lambda: tool.has_ink(240, 20, 272, 36, GREEN)), "the menu did not return")
-        time.sleep(0.25)  # the menu's pause before it tests clicks again
 
 
 class FailureTest(unittest.TestCase):
@@ -249,10 +147,8 @@ class FailureTest(unittest.TestCase):
             os.makedirs(os.path.join(game, "data", "dat"))
             os.makedirs(os.path.join(game, "tool"))
             open(os.path.join(game, "data", "dat", "retirerikisi.dat"), "wb").close()
-            tool = Tool(os.path.join(game, "tool"))
+            tool = started(os.path.join(game, "tool"))
             try:
-                tool.find_window()
-                self.assertTrue(wait_until(lambda: tool.has_ink(240, 20, 272, 36, GREEN)))
                 tool.click(300, 108)
                 # Both lines in the 12-pixel font, white, from (250, 208).
                 self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 220, WHITE)), "no failure screen")

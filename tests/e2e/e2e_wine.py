@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows build under Wine, on an Xvfb and a Wine
+prefix of their own, driven through the same driver as the Linux suite.
+
+Environment: VELKART_EXE (velkart736.exe), VELKART_BIN (the Linux build,
+whose CSV files the .exe's must equal), VELKART_CLOSE_REQUEST (the
+x11_close_request helper). Run by CTest (ctest -L wine).
+
+Prints one line per scenario, then "N passed, M failed"; exits 1 on any
+failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
+(/usr/lib/wine/wine64 or wine64 on the PATH).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from driver import (CSV_NAMES, QUIT_POINT, Tool, menu_faults, run_export, start_xvfb, stop_xvfb,
+                    visible_windows, wait_for_menu)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
+# the face to the IPA gothic font that fonts-ipafont-gothic installs.
+MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
+FONT_KEY = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
+EXPORT_SLOTS = (0, 1, 5)
+
+results = []
+
+
+def report(name, failure):
+    """Prints a scenario's line; failure is None or the reason."""
+    results.append(failure is None)
+    print(("PASS  %s" % name) if failure is None else ("FAIL  %s: %s" % (name, failure)), flush=True)
+
+
+def find_wine():
+    """The wine64 loader and the wineserver beside it."""
+    for loader, server in (("/usr/lib/wine/wine64", "/usr/lib/wine/wineserver"),
+                           (shutil.which("wine64"), shutil.which("wineserver")),
+                           (shutil.which("wine"), shutil.which("wineserver"))):
+        if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
+            return loader, server
+    return None, None
+
+
+class Env:
+    """Where everything runs: the prefix and the programs."""
+    wine = ""
+    wineserver = ""
+    exe = ""
+    linux = ""
+    close_request = ""
+    work = ""
+
+
+def wine_env():
+    env = dict(os.environ)
+    env["WINEPREFIX"] = os.path.join(Env.work, "prefix")
+    return env
+
+
+def wineserver_wait(timeout=60):
+    """Waits for the prefix's wineserver to end, so that no key or button
+    state is left over for the next run."""
+    subprocess.run([Env.wineserver, "-w"], env=wine_env(), timeout=timeout,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def make_prefix():
+    """A fresh prefix with no installer dialogs, and the font substitute."""
+    env = wine_env()
+    subprocess.run([Env.wine, "wineboot", "-i"], env=env, timeout=300, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wineserver_wait()
+    subprocess.run([Env.wine, "reg", "add", FONT_KEY, "/v", MS_GOTHIC, "/t", "REG_SZ", "/d", "IPAGothic", "/f"],
+                   env=env, timeout=120, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wineserver_wait()
+    # The registry is saved when the server ends; the entry must be there
+    # under the face's own name, not under a name mangled on the way in.
+    with open(os.path.join(env["WINEPREFIX"], "system.reg"), encoding="utf-8", errors="replace") as f:
+        if '"\\xff2d\\xff33 \\x30b4\\x30b7\\x30c3\\x30af"="IPAGothic"' not in f.read():
+            raise RuntimeError("the FontSubstitutes entry did not reach system.reg")
+
+
+def scenario(name, body):
+    """Runs one scenario; an exception is its failure."""
+    try:
+        body()
+        report(name, None)
+    except Exception as error:  # every failure is a reported line, never a crash
+        report(name, "%s: %s" % (type(error).__name__, error) if not isinstance(error, AssertionError)
+               else str(error))
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def linux_exports(game):
+    """The same labels clicked on the Linux build in a copy of the game."""
+    copy = os.path.join(Env.work, "game-linux")
+    shutil.copytree(game, copy)
+    env = dict(os.environ)
+    env["XDG_RUNTIME_DIR"] = Env.work  # its one-copy lock, apart from any real one
+    tool = Tool([Env.linux], os.path.join(copy, "tool"), env)
+    written = {}
+    try:
+        tool.find_window()
+        wait_for_menu(tool)
+        for slot in EXPORT_SLOTS:
+            for name in CSV_NAMES:
+                written[(slot, name)] = run_export(tool, slot, name)
+        tool.click(*QUIT_POINT)
+        check(tool.wait_exit() == 0, "the Linux build did not end with 0")
+    finally:
+        tool.stop()
+    return written
+
+
+def windows_scenarios(game, linux):
+    folder = os.path.join(game, "tool")
+    command = [Env.wine, Env.exe]
+    tool = Tool(command, folder, wine_env())
+    try:
+        started = []
+
+        def menu():
+            tool.find_window(by_pid=False, timeout=30)
+            wait_for_menu(tool, timeout=30)
+            started.append(True)
+            faults = menu_faults(tool)
+            check(not faults, "; ".join(faults))
+        scenario("the menu's 19 labels in their cells, in black, white and (0,200,0) only", menu)
+        if not started:
+            return
+
+        def second_copy():
+            other = os.path.join(Env.work, "second")
+            os.makedirs(other, exist_ok=True)
+            begun = time.monotonic()
+            result = subprocess.run(command, cwd=other, env=wine_env(), capture_output=True, timeout=20)
+            check(result.returncode == 255, "exit code %d, not 255" % result.returncode)
+            windows = visible_windows()
+            check(windows == [tool.window], "windows now: %s" % windows)
+            check(tool.process.poll() is None, "the first copy ended")
+            check(time.monotonic() - begun < 20, "the second copy took %.1f s" % (time.monotonic() - begun))
+        scenario("a second copy ends at once with exit code 255 while the first runs", second_copy)
+
+        def close_request():
+            subprocess.run([Env.close_request, tool.window], check=True, timeout=10)
+            # Without a window manager Wine takes about 2 s to destroy a
+            # window, so a copy that obeyed would still be there at 1.5 s.
+            check(tool.wait_exit(5) is None, "it ended with %r" % tool.process.returncode)
+            check(visible_windows() == [tool.window], "the window went away")
+            wait_for_menu(tool, timeout=5)
+        scenario("a close request (WM_DELETE_WINDOW) leaves it running", close_request)
+
+        for slot in EXPORT_SLOTS:
+            for name in CSV_NAMES:
+                def export(slot=slot, name=name):
+                    data = run_export(tool, slot, name)
+                    with open(os.path.join(game, "expected", "slot%d" % slot, name), "rb") as f:
+                        expected = f.read()
+                    check(data == expected, "%d bytes differ from the %d expected" % (len(data), len(expected)))
+                    check((slot, name) in linux, "the Linux build wrote no %s for slot %d" % (name, slot))
+                    check(data == linux[(slot, name)], "the Linux build wrote other bytes")
+                scenario("slot %d %s: the bytes expected, as the Linux build writes them" % (slot, name), export)
+
+        def quit_label():
+            check(tool.process.poll() is None, "it had ended already with %r" % tool.process.returncode)
+            tool.click(*QUIT_POINT)
+            code = tool.wait_exit(20)
+            check(code == 0, "exit code %r" % code)
+        scenario("\u7d42\u4e86 ends it with exit code 0", quit_label)
+
+        def log_lines():
+            with open(os.path.join(folder, "Log.txt"), "rb") as f:
+                check(f.read() == b"ChangeWindowMode: windowed mode requested\r\n"
+                                  b"ChangeWindowMode: the window will have a 640x480 client area\r\n",
+                      "Log.txt holds other lines")
+        scenario("Log.txt in the working folder holds the two window-mode lines", log_lines)
+    finally:
+        tool.stop()
+        wineserver_wait()
+
+
+def main():
+    try:
+        Env.exe, Env.linux, Env.close_request = (os.path.abspath(os.environ[name]) for name in
+                                                 ("VELKART_EXE", "VELKART_BIN", "VELKART_CLOSE_REQUEST"))
+    except KeyError as missing:
+        print("e2e_wine: %s is not set" % missing, file=sys.stderr)
+        return 2
+    if not os.path.isfile(Env.exe):
+        print("e2e_wine: no %s: build it first (cmake --workflow --preset windows)" % Env.exe, file=sys.stderr)
+        return 2
+    Env.wine, Env.wineserver = find_wine()
+    if not Env.wine:
+        print("e2e_wine: no 64-bit Wine found", file=sys.stderr)
+        return 2
+    Env.work = tempfile.mkdtemp(prefix="velkart-wine-e2e-")
+    xvfb = None
+    began = time.monotonic()
+    try:
+        xvfb, os.environ["DISPLAY"] = start_xvfb()
+        for name in ("WAYLAND_DISPLAY", "WINEPREFIX", "SDL_VIDEODRIVER"):
+            os.environ.pop(name, None)
+        os.environ.update(WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        game = os.path.join(Env.work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+
+        linux = {}
+        def linux_run():
+            linux.update(linux_exports(game))
+        scenario("the Linux build writes the same labels' CSVs for comparison", linux_run)
+
+        try:
+            make_prefix()
+        except Exception as error:  # without a prefix no scenario can run
+            report("a fresh Wine prefix with the font substitute", str(error))
+            return finish(began)
+        windows_scenarios(game, linux)
+        return finish(began)
+    finally:
+        if Env.wineserver and os.path.isdir(os.path.join(Env.work, "prefix")):
+            subprocess.run([Env.wineserver, "-k"], env=wine_env(), timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if xvfb:
+            stop_xvfb(xvfb)
+        shutil.rmtree(Env.work, ignore_errors=True)
+
+
+def finish(began):
+    passed = sum(results)
+    print("took %.0f s" % (time.monotonic() - began))
+    print("%d passed, %d failed" % (passed, len(results) - passed), flush=True)
+    return 0 if results and all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
