@@ -1,6 +1,7 @@
 // The main menu on the scripted backend: what it draws, which clicks run
 // which label, and every way out of it.
 #include "app/texts.h"
+#include "fixtures.h"
 #include "shell_support.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,7 @@ namespace {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { game = shell_MakeGame(); }
-    void TearDown() override { shell_RemoveGame(game); }
+    void SetUp() override { fixture_WriteEmptySlots(); }
 
     // Runs the menu on the script; answers the exports that completed, as
     // "R0", "Y5" ..., noted when their completion screen is presented.
@@ -35,7 +35,7 @@ protected:
         return ran;
     }
 
-    GameFolder game;
+    GameGuard game = fixture_EnterGame();
 };
 
 TEST_F(MenuTest, DrawsTheNineteenLabelsInOrderThenPresents) {
@@ -73,6 +73,8 @@ struct ClickCase {
     std::vector<std::string> ran;
     bool quitsByLabel;  // "終了" ends the menu before the script's quit
 };
+// Printed as its name: CTest lists each case by it, the same from run to run.
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuClickTest : public MenuTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -158,6 +160,7 @@ struct QuitCase {
     const char* name;
     std::vector<ScriptInput> input;
 };
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuQuitTest : public MenuTest, public ::testing::WithParamInterface<QuitCase> {};
 
@@ -192,7 +195,7 @@ TEST_F(MenuTest, StartsUpInOrderAndWritesTheLogOfTheWindowModeOnly) {
     EXPECT_EQ(calls[2].kind, kCallClear);
     EXPECT_EQ(calls.back().kind, kCallShutdown);
     EXPECT_EQ(IsWindowedMode(), 1);
-    EXPECT_EQ(shell_ReadFile("Log.txt"),
+    EXPECT_EQ(fixture_ReadFile("Log.txt"),
               "ChangeWindowMode: windowed mode requested\r\n"
               "ChangeWindowMode: the window will have a 640x480 client area\r\n");
 }

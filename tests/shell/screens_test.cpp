@@ -1,12 +1,12 @@
 // The message screens and how an export's outcome reaches them, on the
 // scripted backend with small save files made here.
 #include "app/texts.h"
+#include "fixtures.h"
 #include "shell_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 
 class ScreensTest : public ::testing::Test {
 protected:
-    void SetUp() override { game = shell_MakeGame(); }
-    void TearDown() override { shell_RemoveGame(game); }
-    GameFolder game;
+    void SetUp() override { fixture_WriteEmptySlots(); }
+    GameGuard game = fixture_EnterGame();
 };
 
 // The calls from the first Clear on, as "kind x,y text" lines.
@@ -85,6 +84,8 @@ struct WaitCase {
     std::vector<ScriptInput> input;
     int dismissedAtPump;  // 0: not dismissed before the script quits
 };
+// Printed as its name: CTest lists each case by it, the same from run to run.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class WaitTest : public ScreensTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -110,33 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"PumpAnsweringMinusOneEndsTheWait", {At(0, 0, 0, 0, 30), Quit(4)}, 4}),
     [](const ::testing::TestParamInfo<WaitCase>& param) { return std::string(param.param.name); });
 
-// Little-endian int32 at an offset of a record.
-void Put32(std::string& record, size_t offset, std::int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        record[offset + static_cast<size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
-}
-
 // One retired wrestler that passes the gate, and his career record.
-void WriteOneWrestler(const GameFolder& game, const std::string& slotFolder) {
-    std::string retired(1205, '\0');
-    Put32(retired, 0, 77);
-    Put32(retired, 57, 2);  // the gate
-    std::string career(19864, '\0');
-    Put32(career, 4, 77);
-    shell_WriteFile(game, slotFolder + "/dat/retirerikisi.dat", retired);
-    shell_WriteFile(game, slotFolder + "/dat/r_kiroku.dat", career);
+void WriteOneWrestler(SaveSlot slot) {
+    fixture_WriteSlotFile(slot, kFileRetired, fixture_Retired(77));
+    fixture_WriteSlotFile(slot, kFileCareer, fixture_Career(77));
 }
 
 TEST_F(ScreensTest, TheCsvIsWholeOnDiskWhenTheCompletionScreenAppears) {
-    WriteOneWrestler(game, "save/save2");
+    WriteOneWrestler(2);
     shell_Reset({At(0), At(1000, 0, 0, 0, 30)});
     std::string atCompletion;
     script_OnPresent([&atCompletion] {
-        if (shell_Texts().back() == kTextRdataDone) atCompletion = shell_ReadFile("Rdata.csv");
+        if (shell_Texts().back() == kTextRdataDone) atCompletion = fixture_ReadFile("Rdata.csv");
     });
     appState.slotIndex = 2;
     ExportRetiredWrestlers();
-    const std::string final = shell_ReadFile("Rdata.csv");
+    const std::string final = fixture_ReadFile("Rdata.csv");
     EXPECT_EQ(atCompletion, final);
     EXPECT_EQ(std::count(final.begin(), final.end(), '\n'), 2) << "the header and one row";
     EXPECT_EQ(shell_Texts(), (std::vector<std::string>{kTextProgress, kTextEndRetired, kTextRdataDone}));
@@ -150,18 +140,19 @@ struct OutcomeCase {
     std::vector<std::string> texts;
     int font;  // of the failure lines; -1 when there is no failure screen
 };
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class OutcomeTest : public ScreensTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(OutcomeTest, EachOutcomeShowsItsScreen) {
     const OutcomeCase& c = GetParam();
-    WriteOneWrestler(game, "save/save1");
+    WriteOneWrestler(1);
     const std::string damage = c.damage;
     if (damage == "output") fs::create_directory("Rdata.csv"), fs::create_directory("Ydata.csv");
     else if (damage == "full") fs::create_symlink("/dev/full", "Rdata.csv"), fs::create_symlink("/dev/full", "Ydata.csv");
-    else if (damage == "career-empty") shell_WriteFile(game, "save/save1/dat/r_kiroku.dat", "");
-    else if (damage == "mismatch") shell_WriteFile(game, "save/save1/dat/r_kiroku.dat", std::string(19864, '\x01'));
-    else if (!damage.empty()) fs::remove(game.root / damage);
+    else if (damage == "career-empty") fixture_WriteSlotFile(1, kFileCareer, {});
+    else if (damage == "mismatch") fixture_WriteSlotFile(1, kFileCareer, Bytes(kCareerSize, 1));
+    else if (!damage.empty()) fs::remove(game->root / damage);
 
     shell_Reset({At(0), At(1000, 0, 0, 0, 30)});  // after the export's pumps
     appState.smallFont = 9;
@@ -194,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutcomeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ScreensTest, APumpAnsweringMinusOneMidExportEndsTheProgramWithoutAScreen) {
-    WriteOneWrestler(game, "data");
+    WriteOneWrestler(0);
     // Rdata: inside the 440 clearing pumps, then at the pump after the
     // first retired record; Ydata: its first pump.
     struct { bool rdata; int quitAt; } cases[] = {{true, 100}, {true, 442}, {false, 1}};
@@ -212,14 +203,14 @@ TEST_F(ScreensTest, APumpAnsweringMinusOneMidExportEndsTheProgramWithoutAScreen)
 }
 
 TEST_F(ScreensTest, APumpAnsweringMinusOneDuringTheCompletionWaitEndsAfterTheFilesAreClosed) {
-    WriteOneWrestler(game, "data");
+    WriteOneWrestler(0);
     // 440 clearing pumps and 3 per wrestler, then the end; the wait sees -1.
     shell_Reset({At(0), Quit(450)});
     appState.slotIndex = 0;
     ExportRetiredWrestlers();
     EXPECT_EQ(shell_Texts().back(), kTextRdataDone);
     EXPECT_EQ(appState.quitRequested, 1);
-    const std::string csv = shell_ReadFile("Rdata.csv");
+    const std::string csv = fixture_ReadFile("Rdata.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 }
 

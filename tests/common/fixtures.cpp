@@ -1,4 +1,4 @@
-// fixtures.cpp - record bytes and game folders for the exporter tests.
+// fixtures.cpp - record bytes and game folders for the exporter and shell tests.
 #include "fixtures.h"
 
 #include <unistd.h>
@@ -126,6 +126,11 @@ std::string fixture_ReadFile(const fs::path& path) {
 
 void fixture_WriteSlotFile(SaveSlot slot, SaveFile file, const Bytes& bytes) {
     fixture_WriteFile(export_SlotPath(slot, file), bytes);
+}
+
+void fixture_WriteEmptySlots() {
+    for (SaveSlot slot = 0; slot <= 5; ++slot)
+        for (SaveFile file : {kFileRetired, kFileCareer, kFileChampion}) fixture_WriteSlotFile(slot, file, {});
 }
 
 void fixture_LeaveGame(GameFolder* game) {

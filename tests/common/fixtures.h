@@ -1,6 +1,7 @@
 // fixtures.h - byte-level records and a throw-away game folder for the
-// exporter tests. Records are built here from the documented layouts, so a
-// reader that decodes the wrong offset or byte order disagrees with them.
+// exporter and shell tests. Records are built here from the documented
+// layouts, so a reader that decodes the wrong offset or byte order disagrees
+// with them.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +59,9 @@ void fixture_WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 std::string fixture_ReadFile(const std::filesystem::path& path);
 // Writes one of a slot's input files where the exporters look for it.
 void fixture_WriteSlotFile(SaveSlot slot, SaveFile file, const Bytes& bytes);
+// Gives every slot its three input files, empty: each export then runs to
+// its normal end at once.
+void fixture_WriteEmptySlots();
 
 struct GameFolder {
     std::filesystem::path root;
