@@ -25,14 +25,13 @@ static const char* exports_EndText(ExportEndReason reason) {
     return kTextEndRetired;
 }
 
-static const char* exports_OpenFailedText(SaveFile file) {
+static const char* exports_InputFailedText(SaveFile file) {
     switch (file) {
     case kFileRetired: return kTextRetiredOpenFailed;
     case kFileCareer: return kTextCareerOpenFailed;
     case kFileChampion: return kTextChampionOpenFailed;
-    case kFileOutput: return kTextOutputOpenFailed;
     }
-    return kTextOutputOpenFailed;
+    return kTextRetiredOpenFailed;
 }
 
 static void exports_Report(const ExportOutcome& outcome, const char* doneText, const char* writeFailedText) {
@@ -40,15 +39,19 @@ static void exports_Report(const ExportOutcome& outcome, const char* doneText, c
     case kExportQuit:
         appState.quitRequested = 1;
         return;
-    case kExportOpenFailed:
+    case kExportInputFailed:
         // The career file's line is the one drawn in the 12-pixel font.
-        ShowFailureScreen(exports_OpenFailedText(outcome.file), kTextHitAnyKey, outcome.file == kFileCareer);
+        ShowFailureScreen(exports_InputFailedText(outcome.file), kTextHitAnyKey, outcome.file == kFileCareer);
+        return;
+    case kExportOutputFailed:
+        ShowFailureScreen(kTextOutputOpenFailed, kTextHitAnyKey, false);
         return;
     case kExportWriteFailed:
         ShowFailureScreen(writeFailedText, kTextHitAnyKey, false);
         return;
     case kExportFinished:
         // The files are closed already, so the CSV is whole while this shows.
+        // A record cut short ends the export as the end of its file does.
         ShowCompletionScreen(exports_EndText(outcome.reason), doneText);
         if (PumpMessages() == -1) appState.quitRequested = 1;
         return;
@@ -57,12 +60,16 @@ static void exports_Report(const ExportOutcome& outcome, const char* doneText, c
 
 static const ExportHooks exportHooks = {exports_Pump, ShowProgressScreen};
 
+// The game folder is the tool folder's parent; the CSV goes into the tool folder.
+static const ExportPaths rdataPaths = {"..", "Rdata.csv"};
+static const ExportPaths ydataPaths = {"..", "Ydata.csv"};
+
 void ExportRetiredWrestlers() {
-    exports_Report(export_RetiredWrestlers(appState.slotIndex, exportHooks), kTextRdataDone,
+    exports_Report(export_WriteRdata(appState.slotIndex, rdataPaths, exportHooks), kTextRdataDone,
                    kTextRdataWriteFailed);
 }
 
 void ExportChampionHistory() {
-    exports_Report(export_ChampionHistory(appState.slotIndex, exportHooks), kTextYdataDone,
+    exports_Report(export_WriteYdata(appState.slotIndex, ydataPaths, exportHooks), kTextYdataDone,
                    kTextYdataWriteFailed);
 }

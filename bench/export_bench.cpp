@@ -37,7 +37,7 @@ std::int64_t inputBytes(const std::string& game) {
 void BM_ExportRetiredWrestlers(benchmark::State& state) {
     fs::current_path(fs::path(bigGame) / "tool");
     for (auto _ : state) {
-        const ExportOutcome out = export_RetiredWrestlers(0, ExportHooks{});
+        const ExportOutcome out = export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{});
         if (out.status != kExportFinished) state.SkipWithError("the export did not finish");
     }
     state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
@@ -88,7 +88,7 @@ void BM_ExportAgainstRawRead(benchmark::State& state) {
     Clocks bestExport{1e300, 1e300}, bestRaw{1e300, 1e300};
     for (auto _ : state) {
         const Clocks t0 = now();
-        if (export_RetiredWrestlers(0, ExportHooks{}).status != kExportFinished)
+        if (export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{}).status != kExportFinished)
             state.SkipWithError("the export did not finish");
         const Clocks t1 = now();
         if (!readRaw(buffer)) state.SkipWithError("cannot open the input");
@@ -143,7 +143,7 @@ double fastest(const std::vector<double>& times) {
 
 int runRssChild(const char* game) {
     fs::current_path(fs::path(game) / "tool");
-    return export_RetiredWrestlers(0, ExportHooks{}).status == kExportFinished ? 0 : 1;
+    return export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{}).status == kExportFinished ? 0 : 1;
 }
 
 }  // namespace

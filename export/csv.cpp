@@ -1,6 +1,7 @@
 // csv.cpp - CSV rows and the file they go to.
 #include "export/csv.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,12 +25,10 @@ void addBytes(CsvLine& line, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-// Empties a line before its first value.
 void export_LineClear(CsvLine& line) {
     line.length = 0;
 }
 
-// Appends an integer as plain decimal, after a comma unless it is the first value.
 void export_LineAddInt(CsvLine& line, std::int32_t value) {
     addSeparator(line);
     char digits[16];
@@ -37,7 +36,6 @@ void export_LineAddInt(CsvLine& line, std::int32_t value) {
     addBytes(line, digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
-// Appends a ratio with six decimals ("+INF", "-INF", "+NAN", "-NAN" when not finite).
 void export_LineAddRatio(CsvLine& line, double value) {
     addSeparator(line);
     if (std::isnan(value)) {
@@ -56,42 +54,74 @@ void export_LineAddRatio(CsvLine& line, double value) {
     if (r.ec == std::errc{}) addBytes(line, digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
-// Appends a short label as it is.
 void export_LineAddText(CsvLine& line, const char* text) {
     addSeparator(line);
     addBytes(line, text, std::strlen(text));
 }
 
-// Ends the line with "\r\n".
 void export_LineEnd(CsvLine& line) {
     addBytes(line, "\r\n", 2);
 }
 
-// Creates or empties a CSV file in binary mode; false when it cannot be created.
-bool export_CsvCreate(CsvFile& csv, const char* name) {
+namespace {
+
+void fail(CsvFile& csv) {
+    if (!csv.failed) csv.error = errno;
+    csv.failed = true;
+}
+
+void writeRow(CsvFile& csv, const char* bytes, std::size_t count) {
+    if (csv.failed) return;
+    if (std::fwrite(bytes, 1, count, csv.file) != count) fail(csv);
+}
+
+void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
+    csv.file = file;
+    csv.ownsFile = ownsFile;
     csv.failed = false;
-    csv.file = std::fopen(name, "wb");
-    if (csv.file == nullptr) return false;
-    if (std::setvbuf(csv.file, csv.buffer, _IOFBF, sizeof csv.buffer) != 0) csv.failed = true;
+    csv.error = 0;
+    csv.rows = 0;
+    // Standard output outlives this buffer, so it keeps its own.
+    if (ownsFile && std::setvbuf(file, csv.buffer, _IOFBF, sizeof csv.buffer) != 0) fail(csv);
+}
+
+bool close(CsvFile& csv) {
+    if (std::fflush(csv.file) != 0 || std::ferror(csv.file) != 0) fail(csv);
+    if (csv.ownsFile && std::fclose(csv.file) != 0) fail(csv);
+    csv.file = nullptr;
+    return !csv.failed;
+}
+
+}  // namespace
+
+bool export_CsvOpen(CsvFile& csv, const ExportPaths& paths) {
+    if (paths.standardOutput) {
+        start(csv, stdout, false);
+        return true;
+    }
+    std::FILE* file = std::fopen(paths.output.c_str(), "wb");
+    if (file == nullptr) {
+        csv.error = errno;
+        return false;
+    }
+    start(csv, file, true);
     return true;
 }
 
-// Writes bytes, remembering a failure instead of reporting it.
-void export_CsvWrite(CsvFile& csv, const char* bytes, std::size_t count) {
-    if (csv.failed) return;
-    if (std::fwrite(bytes, 1, count, csv.file) != count) csv.failed = true;
+void export_CsvWriteHeader(CsvFile& csv, const char* text, std::size_t length) {
+    writeRow(csv, text, length);
 }
 
-// Writes a finished line.
 void export_CsvWriteLine(CsvFile& csv, const CsvLine& line) {
-    export_CsvWrite(csv, line.text, line.length);
+    writeRow(csv, line.text, line.length);
+    if (!csv.failed) ++csv.rows;
 }
 
-// Flushes and closes; true when every write, the flush and the close succeeded.
-bool export_CsvClose(CsvFile& csv) {
-    if (std::fflush(csv.file) != 0) csv.failed = true;
-    if (std::ferror(csv.file) != 0) csv.failed = true;
-    if (std::fclose(csv.file) != 0) csv.failed = true;
-    csv.file = nullptr;
-    return !csv.failed;
+ExportOutcome export_CsvFinish(CsvFile& csv, bool quit, ExportOutcome end) {
+    const bool written = close(csv);
+    const std::uint64_t rows = csv.rows;
+    if (quit) return ExportOutcome{.status = kExportQuit, .rows = rows};
+    if (!written) return ExportOutcome{.status = kExportWriteFailed, .rows = rows, .error = csv.error};
+    end.rows = rows;
+    return end;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "export/export.h"
+
 // Widest row: 52 values of at most 18 characters each, their commas and "\r\n".
 constexpr std::size_t kCsvLineCapacity = 1024;
 
@@ -17,7 +19,10 @@ struct CsvLine {
 
 struct CsvFile {
     std::FILE* file;
+    bool ownsFile;       // false for standard output, which stays open
     bool failed;
+    int error;           // errno of the first failure
+    std::uint64_t rows;  // rows after the header
     char buffer[16384];  // must stay put while the file is open; 512 bytes cost a write per two rows
 };
 
@@ -32,11 +37,14 @@ void export_LineAddText(CsvLine& line, const char* text);
 // Ends the line with "\r\n".
 void export_LineEnd(CsvLine& line);
 
-// Creates or empties a CSV file in binary mode; false when it cannot be created.
-bool export_CsvCreate(CsvFile& csv, const char* name);
-// Writes bytes, remembering a failure instead of reporting it.
-void export_CsvWrite(CsvFile& csv, const char* bytes, std::size_t count);
-// Writes a finished line.
+// Creates or empties paths.output in binary mode, or takes standard output
+// for paths.standardOutput; false (and csv.error) when it cannot be created.
+bool export_CsvOpen(CsvFile& csv, const ExportPaths& paths);
+// Writes the header line, "\r\n" included; it is not counted as a row.
+void export_CsvWriteHeader(CsvFile& csv, const char* text, std::size_t length);
+// Writes a finished line; a failure is remembered, not reported.
 void export_CsvWriteLine(CsvFile& csv, const CsvLine& line);
-// Flushes and closes; true when every write, the flush and the close succeeded.
-bool export_CsvClose(CsvFile& csv);
+// Writes out the buffer and closes the CSV (standard output is only
+// flushed), even after a quit so the rows so far reach the disk, and answers the export's outcome: quit, a failed write, or `end` with the rows
+// written.
+ExportOutcome export_CsvFinish(CsvFile& csv, bool quit, ExportOutcome end);

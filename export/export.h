@@ -1,20 +1,26 @@
-// export.h - turns one save slot's binary files into "Rdata.csv" or
-// "Ydata.csv" in the current folder. Standard library only: the caller
-// supplies the message pump and the progress screen, and shows the outcome.
+// export.h - turns one save slot's binary files into one of its two CSV
+// tables: Rdata (the retired wrestlers) or Ydata (the champion history).
+// The caller names the game folder and the CSV file, supplies the message
+// pump and the progress screen, and shows the outcome.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 // 0 is the game in progress, 1 to 5 the save slots.
 using SaveSlot = int;
+constexpr SaveSlot kSlotCount = 6;
 
-enum SaveFile { kFileRetired, kFileCareer, kFileChampion, kFileOutput };
+// The three input files of a slot.
+enum SaveFile { kFileRetired, kFileCareer, kFileChampion };
 
 enum ExportStatus {
-    kExportFinished,     // ran to one of the end reasons; the CSV is whole and closed
-    kExportOpenFailed,   // `file` could not be opened (kFileOutput: the CSV could not be created)
-    kExportWriteFailed,  // writing, flushing or closing the CSV failed
-    kExportQuit,         // the pump answered -1; the rows so far are on disk
+    kExportFinished,      // ran to one of the end reasons; the CSV is whole and closed
+    kExportInputFailed,   // the input `file` could not be opened or is not a regular file
+    kExportOutputFailed,  // the CSV could not be created
+    kExportWriteFailed,   // writing or closing the CSV failed; it holds whole rows only
+    kExportQuit,          // the pump answered -1; the rows so far are on disk
 };
 
 enum ExportEndReason {
@@ -24,10 +30,27 @@ enum ExportEndReason {
     kEndChampionFile,  // rekidai_yuushourikisi.dat ran out
 };
 
+// What reading a file's next record found.
+enum RecordRead {
+    kRecordWhole,   // a whole record
+    kRecordNone,    // nothing: the file ended cleanly before it
+    kRecordCut,     // the file ended inside it
+    kRecordFailed,  // the file could not be read
+};
+
 struct ExportOutcome {
-    ExportStatus status;
-    ExportEndReason reason;  // kExportFinished only
-    SaveFile file;           // kExportOpenFailed only
+    ExportStatus status = kExportFinished;
+    ExportEndReason reason = kEndRetiredFile;  // kExportFinished only
+    // kExportFinished: what the read that ended the export found
+    // (kRecordWhole when a pair of whole records disagreed).
+    RecordRead last = kRecordWhole;
+    // kExportInputFailed: the file that failed. kExportFinished: the file
+    // that ended the export, and the byte `offset` in it where the record
+    // that ended it begins (for a mismatch, the career record's).
+    SaveFile file = kFileRetired;
+    std::uint64_t offset = 0;
+    std::uint64_t rows = 0;  // rows on disk after the header
+    int error = 0;           // errno of the failed open, create, read or write; 0 when unknown
 };
 
 struct ExportHooks {
@@ -35,9 +58,16 @@ struct ExportHooks {
     std::function<void()> showProgress;  // called once, before the first open
 };
 
-// The relative path of one of a slot's input files ("" for a bad slot or kFileOutput).
-const char* export_SlotPath(SaveSlot slot, SaveFile file);
-// Writes "Rdata.csv" from the slot's retired-wrestler and career files.
-ExportOutcome export_RetiredWrestlers(SaveSlot slot, const ExportHooks& hooks);
-// Writes "Ydata.csv" from the slot's champion-history file.
-ExportOutcome export_ChampionHistory(SaveSlot slot, const ExportHooks& hooks);
+struct ExportPaths {
+    std::string game;             // the folder holding data/ and save/; "" is the current folder
+    std::string output;           // the CSV file to create or empty
+    bool standardOutput = false;  // write to stdout instead of `output` (left open)
+};
+
+// The path of one of a slot's input files under `game` ("" for a slot
+// outside 0 to 5).
+std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file);
+// Writes the Rdata table from the slot's retired-wrestler and career files.
+ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);
+// Writes the Ydata table from the slot's champion-history file.
+ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);

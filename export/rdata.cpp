@@ -1,10 +1,13 @@
-// rdata.cpp - "Rdata.csv": one row per retired wrestler who passes the gate,
-// pairing retirerikisi.dat with r_kiroku.dat record by record.
+// rdata.cpp - the Rdata table: one row per retired wrestler who passes the
+// gate, pairing retirerikisi.dat with r_kiroku.dat record by record.
 #include "export/csv.h"
 #include "export/derive.h"
 #include "export/export.h"
+#include "export/files.h"
+#include "export/hooks.h"
 #include "export/records.h"
-#include "export/steps.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -50,67 +53,60 @@ void buildRow(CsvLine& line, const RetiredWrestlerRecord& r, const CareerRecord&
 
 }  // namespace
 
-// Writes "Rdata.csv" from the slot's retired-wrestler and career files.
-ExportOutcome export_RetiredWrestlers(SaveSlot slot, const ExportHooks& hooks) {
+ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
     for (int i = 0; i < kClearingPumps; ++i) {
-        if (export_PumpQuits(hooks)) return export_StatusOutcome(kExportQuit);
+        if (export_PumpQuits(hooks)) return ExportOutcome{.status = kExportQuit};
     }
     export_ShowProgress(hooks);
 
-    std::FILE* retiredFile = export_OpenInput(slot, kFileRetired);
-    if (retiredFile == nullptr) return export_OpenFailedOutcome(kFileRetired);
-    std::FILE* careerFile = export_OpenInput(slot, kFileCareer);
+    std::FILE* retiredFile = export_OpenInput(export_SlotPath(paths.game, slot, kFileRetired));
+    if (retiredFile == nullptr) return ExportOutcome{.status = kExportInputFailed, .file = kFileRetired, .error = errno};
+    std::FILE* careerFile = export_OpenInput(export_SlotPath(paths.game, slot, kFileCareer));
     if (careerFile == nullptr) {
+        const int error = errno;
         export_CloseInput(retiredFile);
-        return export_OpenFailedOutcome(kFileCareer);
+        return ExportOutcome{.status = kExportInputFailed, .file = kFileCareer, .error = error};
     }
     // A stdio buffer would only copy each 19,864-byte record a second time.
     std::setvbuf(careerFile, nullptr, _IONBF, 0);
     CsvFile csv;
-    if (!export_CsvCreate(csv, "Rdata.csv")) {
+    if (!export_CsvOpen(csv, paths)) {
         export_CloseInput(retiredFile);
         export_CloseInput(careerFile);
-        return export_OpenFailedOutcome(kFileOutput);
+        return ExportOutcome{.status = kExportOutputFailed, .error = csv.error};
     }
-    export_CsvWrite(csv, kHeader, sizeof kHeader - 1);
+    export_CsvWriteHeader(csv, kHeader, sizeof kHeader - 1);
 
     RetiredWrestlerRecord retired{};
     CareerRecord career{};
     CsvLine line;
-    bool quit = false;
-    ExportEndReason reason = kEndRetiredFile;
-    while (!csv.failed) {
-        if (export_PumpQuits(hooks)) {
-            quit = true;
-            break;
+    std::uint64_t pairs = 0;  // whole pairs read so far
+    ExportOutcome end;
+    // Each pair: read the retired record, read the career record, compare and write.
+    const bool quit = export_PumpEachStep(hooks, 3, [&](int step) {
+        if (step == 0) {
+            const RecordRead read = export_ReadRetiredWrestler(retiredFile, retired);
+            end = export_ReadEnded(kEndRetiredFile, read, kFileRetired, pairs * kRetiredRecordSize);
+            return read == kRecordWhole;
         }
-        if (!export_ReadRetiredWrestler(retiredFile, retired)) {
-            reason = kEndRetiredFile;
-            break;
-        }
-        if (export_PumpQuits(hooks)) {
-            quit = true;
-            break;
-        }
-        if (!export_ReadCareer(careerFile, career)) {
-            reason = kEndCareerFile;
-            break;
-        }
-        if (export_PumpQuits(hooks)) {
-            quit = true;
-            break;
+        if (step == 1) {
+            const RecordRead read = export_ReadCareer(careerFile, career);
+            end = export_ReadEnded(kEndCareerFile, read, kFileCareer, pairs * kCareerRecordSize);
+            return read == kRecordWhole;
         }
         if (career.rikisiID != retired.rikisiID) {
-            reason = kEndIdMismatch;
-            break;
+            end = ExportOutcome{.reason = kEndIdMismatch, .file = kFileCareer, .offset = pairs * kCareerRecordSize};
+            return false;
         }
+        ++pairs;
         if (passesGate(retired)) {
             buildRow(line, retired, career);
             export_CsvWriteLine(csv, line);
         }
-    }
+        return !csv.failed;
+    });
 
     export_CloseInput(retiredFile);
     export_CloseInput(careerFile);
-    return export_CloseCsv(csv, quit, reason);
+    return export_CsvFinish(csv, quit, end);
 }

@@ -2,6 +2,8 @@
 // result is the same on any host whatever its byte order or alignment rules.
 #include "export/records.h"
 
+#include <cerrno>
+
 namespace {
 
 std::int32_t decodeInt32(const unsigned char* bytes) {
@@ -14,8 +16,11 @@ std::int8_t decodeInt8(const unsigned char* bytes) {
     return static_cast<std::int8_t>(bytes[0]);
 }
 
-bool readWhole(std::FILE* file, unsigned char* bytes, std::size_t count) {
-    return std::fread(bytes, 1, count, file) == count;
+RecordRead readWhole(std::FILE* file, unsigned char* bytes, std::size_t count) {
+    const std::size_t got = std::fread(bytes, 1, count, file);
+    if (got == count) return kRecordWhole;
+    if (std::ferror(file) != 0) return kRecordFailed;
+    return got == 0 ? kRecordNone : kRecordCut;
 }
 
 struct Int32Field {
@@ -89,39 +94,41 @@ constexpr std::int32_t CareerRecord::*kCareerTailFields[kCareerTailCount] = {
 
 }  // namespace
 
-// Reads the next retired-wrestler record; false when no whole record is left.
-bool export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record) {
+RecordRead export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record) {
     unsigned char bytes[kRetiredRecordSize];
-    if (!readWhole(file, bytes, sizeof bytes)) return false;
+    if (const RecordRead read = readWhole(file, bytes, sizeof bytes); read != kRecordWhole) return read;
     for (const Int32Field& f : kRetiredInt32Fields) record.*f.field = decodeInt32(bytes + f.offset);
     record.heyaID = decodeInt8(bytes + 56);
     record.exportGate2 = decodeInt8(bytes + 61);
     record.rank = decodeInt8(bytes + 70);
-    return true;
+    return kRecordWhole;
 }
 
-// Reads the next career record; false when no whole record is left.
-bool export_ReadCareer(std::FILE* file, CareerRecord& record) {
+RecordRead export_ReadCareer(std::FILE* file, CareerRecord& record) {
     // One read for lead word, block and tail: on an unbuffered stream that is
     // one system call straight into this buffer. The lead word only marks that
     // a record follows; its value means nothing to us.
     unsigned char bytes[kCareerRecordSize];
-    if (!readWhole(file, bytes, sizeof bytes)) return false;
+    if (const RecordRead read = readWhole(file, bytes, sizeof bytes); read != kRecordWhole) return read;
     const unsigned char* block = bytes + kCareerLeadSize;
     const unsigned char* tail = block + kCareerBlockSize;
     for (const BlockField& f : kCareerBlockFields) record.*f.field = decodeInt32(block + f.offset);
     for (std::size_t i = 0; i < kCareerTailCount; ++i) record.*kCareerTailFields[i] = decodeInt32(tail + 4 * i);
-    return true;
+    return kRecordWhole;
 }
 
-// Reads the next champion record; false when no whole record is left.
-bool export_ReadChampion(std::FILE* file, ChampionRecord& record) {
+RecordRead export_ReadChampion(std::FILE* file, ChampionRecord& record) {
     unsigned char bytes[kChampionRecordSize];
-    if (!readWhole(file, bytes, sizeof bytes)) return false;
+    if (const RecordRead read = readWhole(file, bytes, sizeof bytes); read != kRecordWhole) return read;
     record.year = decodeInt32(bytes + 0);
     record.month = decodeInt32(bytes + 4);
     record.win = decodeInt32(bytes + 8);
     record.lost = decodeInt32(bytes + 12);
     record.rank = decodeInt8(bytes + 28);
-    return true;
+    return kRecordWhole;
+}
+
+ExportOutcome export_ReadEnded(ExportEndReason reason, RecordRead read, SaveFile file, std::uint64_t offset) {
+    return ExportOutcome{.reason = reason, .last = read, .file = file, .offset = offset,
+                         .error = read == kRecordFailed ? errno : 0};
 }

@@ -1,12 +1,14 @@
 // records.h - the three record layouts of the game's files, decoded into
-// host integers. Each reader reads one whole record or reports that none is
-// left; a record cut short by the end of the file (or a read error) counts
-// as no record, so half-read data never reaches a CSV row.
+// host integers. Each reader reads one whole record or reports why there is
+// none; a record cut short by the end of the file (or a read error) is not
+// decoded, so half-read data never reaches a CSV row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "export/export.h"
 
 constexpr std::size_t kRetiredRecordSize = 1205;
 constexpr std::size_t kCareerLeadSize = 4;
@@ -87,10 +89,12 @@ struct ChampionRecord {
     std::int8_t rank;
 };
 
-// Reads the next retired-wrestler record; false when no whole record is left.
-bool export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record);
-// Reads the next career record; false when no whole record is left. Records
-// are large, so the file is best read unbuffered (setvbuf _IONBF).
-bool export_ReadCareer(std::FILE* file, CareerRecord& record);
-// Reads the next champion record; false when no whole record is left.
-bool export_ReadChampion(std::FILE* file, ChampionRecord& record);
+// Each reader fills `record` only when it answers kRecordWhole; any other
+// answer ends the file for the exporters.
+RecordRead export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record);
+// Records are large, so the file is best read unbuffered (setvbuf _IONBF).
+RecordRead export_ReadCareer(std::FILE* file, CareerRecord& record);
+RecordRead export_ReadChampion(std::FILE* file, ChampionRecord& record);
+// The outcome of an export that the read answering `read` ended: the record
+// at byte `offset` of `file`, with errno when the file could not be read.
+ExportOutcome export_ReadEnded(ExportEndReason reason, RecordRead read, SaveFile file, std::uint64_t offset);

@@ -3,33 +3,21 @@
 
 namespace {
 
-constexpr int kSlotCount = 6;
-
 // The champion history sits beside "dat", not inside it, even for slot 0.
 constexpr const char* kSlotPaths[kSlotCount][3] = {
-    {"../data/dat/retirerikisi.dat", "../data/dat/r_kiroku.dat", "../data/rekidai_yuushourikisi.dat"},
-    {"../save/save1/dat/retirerikisi.dat", "../save/save1/dat/r_kiroku.dat",
-     "../save/save1/rekidai_yuushourikisi.dat"},
-    {"../save/save2/dat/retirerikisi.dat", "../save/save2/dat/r_kiroku.dat",
-     "../save/save2/rekidai_yuushourikisi.dat"},
-    {"../save/save3/dat/retirerikisi.dat", "../save/save3/dat/r_kiroku.dat",
-     "../save/save3/rekidai_yuushourikisi.dat"},
-    {"../save/save4/dat/retirerikisi.dat", "../save/save4/dat/r_kiroku.dat",
-     "../save/save4/rekidai_yuushourikisi.dat"},
-    {"../save/save5/dat/retirerikisi.dat", "../save/save5/dat/r_kiroku.dat",
-     "../save/save5/rekidai_yuushourikisi.dat"},
+    {"data/dat/retirerikisi.dat", "data/dat/r_kiroku.dat", "data/rekidai_yuushourikisi.dat"},
+    {"save/save1/dat/retirerikisi.dat", "save/save1/dat/r_kiroku.dat", "save/save1/rekidai_yuushourikisi.dat"},
+    {"save/save2/dat/retirerikisi.dat", "save/save2/dat/r_kiroku.dat", "save/save2/rekidai_yuushourikisi.dat"},
+    {"save/save3/dat/retirerikisi.dat", "save/save3/dat/r_kiroku.dat", "save/save3/rekidai_yuushourikisi.dat"},
+    {"save/save4/dat/retirerikisi.dat", "save/save4/dat/r_kiroku.dat", "save/save4/rekidai_yuushourikisi.dat"},
+    {"save/save5/dat/retirerikisi.dat", "save/save5/dat/r_kiroku.dat", "save/save5/rekidai_yuushourikisi.dat"},
 };
 
 }  // namespace
 
-// The relative path of one of a slot's input files ("" for a bad slot or kFileOutput).
-const char* export_SlotPath(SaveSlot slot, SaveFile file) {
+std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file) {
     if (slot < 0 || slot >= kSlotCount) return "";
-    switch (file) {
-        case kFileRetired: return kSlotPaths[slot][0];
-        case kFileCareer: return kSlotPaths[slot][1];
-        case kFileChampion: return kSlotPaths[slot][2];
-        case kFileOutput: break;
-    }
-    return "";
+    std::string path = game;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path + kSlotPaths[slot][file];
 }

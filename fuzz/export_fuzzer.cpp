@@ -191,8 +191,8 @@ std::int32_t int8At(const Bytes& bytes, std::size_t offset) {
 
 // Writes one input file where the exporters look for it; the process is in the tool folder.
 void writeInputFile(SaveSlot slot, SaveFile file, const Bytes& bytes) {
-    const char* path = export_SlotPath(slot, file);
-    std::FILE* out = std::fopen(path, "wb");
+    const std::string path = export_SlotPath("..", slot, file);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
     check(out != nullptr, "cannot create an input file", path);
     const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     check(std::fclose(out) == 0 && written, "cannot write an input file", path);
@@ -343,6 +343,11 @@ void checkRdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
     ExportEndReason expectedReason = kEndRetiredFile;
     const std::vector<std::int32_t> ids = expectedRdata(files, expectedReason);
     check(out.reason == expectedReason, "Rdata export ended for the wrong reason");
+    // The file that ended it ends in a record cut short exactly when its size is not whole records.
+    const RecordRead last = expectedReason == kEndIdMismatch                  ? kRecordWhole
+                            : expectedReason == kEndRetiredFile               ? (files.retired.size() % kRetiredSize != 0 ? kRecordCut : kRecordNone)
+                                                                              : (files.career.size() % kCareerSize != 0 ? kRecordCut : kRecordNone);
+    check(out.last == last, "Rdata export told a cut record and a clean end apart wrongly");
     check(log.progressShown == 1, "Rdata export did not show its progress exactly once");
     // Clearing, then three pumps per record pair and one for the record that is not there.
     check(log.pumps <= kClearingPumps + 3 * static_cast<long>(wholeRetired) + 3, "Rdata export pumped too often");
@@ -352,6 +357,7 @@ void checkRdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
     const std::size_t rows = lines.size() - 1;
     check(rows <= wholeRetired, "Rdata.csv has more rows than whole retired records");
     check(rows == ids.size(), "Rdata.csv row count differs from the gated pairs");
+    check(out.rows == rows, "Rdata export counted other rows than it wrote");
     for (std::size_t i = 0; i < rows; ++i) {
         check(checkRdataRow(lines[i + 1]) == ids[i], "Rdata.csv row for the wrong wrestler", lines[i + 1]);
     }
@@ -361,6 +367,9 @@ void checkRdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
 void checkYdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& log, const std::string& text) {
     const std::size_t wholeChampions = files.champion.size() / kChampionSize;
     check(out.status == kExportFinished && out.reason == kEndChampionFile, "Ydata export did not finish");
+    check(out.last == (files.champion.size() % kChampionSize != 0 ? kRecordCut : kRecordNone),
+          "Ydata export told a cut record and a clean end apart wrongly");
+    check(out.rows == wholeChampions, "Ydata export counted other rows than it wrote");
     check(log.progressShown == 1, "Ydata export did not show its progress exactly once");
     check(log.pumps <= 2 * static_cast<long>(wholeChampions) + 2, "Ydata export pumped too often");
 
@@ -431,10 +440,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove("Ydata.csv");
 
     RunLog rlog{};
-    const ExportOutcome r = export_RetiredWrestlers(files.slot, countingHooks(rlog));
+    const ExportOutcome r = export_WriteRdata(files.slot, {"..", "Rdata.csv"}, countingHooks(rlog));
     const std::string rdata = readOutputFile("Rdata.csv");
     RunLog ylog{};
-    const ExportOutcome y = export_ChampionHistory(files.slot, countingHooks(ylog));
+    const ExportOutcome y = export_WriteYdata(files.slot, {"..", "Ydata.csv"}, countingHooks(ylog));
     const std::string ydata = readOutputFile("Ydata.csv");
     leaveToolFolder();
 

@@ -125,7 +125,7 @@ std::string fixture_ReadFile(const fs::path& path) {
 }
 
 void fixture_WriteSlotFile(SaveSlot slot, SaveFile file, const Bytes& bytes) {
-    fixture_WriteFile(export_SlotPath(slot, file), bytes);
+    fixture_WriteFile(export_SlotPath("..", slot, file), bytes);
 }
 
 void fixture_WriteEmptySlots() {

@@ -35,7 +35,7 @@ void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
 }
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_RetiredWrestlers(slot, fixture_Hooks(log, "Rdata.csv"));
+    return export_WriteRdata(slot, {"..", "Rdata.csv"}, fixture_Hooks(log, "Rdata.csv"));
 }
 
 TEST(RetiredExport, EmptyFileWritesTheHeaderOnly) {
@@ -119,6 +119,10 @@ struct EndCase {
     Bytes career;
     ExportEndReason reason;
     std::string rows;
+    // What the last read found, in which file, and where its record begins.
+    RecordRead last;
+    SaveFile file;
+    std::uint64_t offset;
 };
 
 TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
@@ -126,19 +130,24 @@ TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
     const Bytes c1 = fixture_Career(1), c2 = fixture_Career(2);
     const std::string row1 = fixture_ExpectedRow(1);
     const EndCase cases[] = {
-        {"retired file ends first", fixture_Concat({r1}), fixture_Concat({c1, c2}), kEndRetiredFile, row1},
-        {"career file ends first", fixture_Concat({r1, r2}), fixture_Concat({c1}), kEndCareerFile, row1},
+        {"retired file ends first", fixture_Concat({r1}), fixture_Concat({c1, c2}), kEndRetiredFile, row1,
+         kRecordNone, kFileRetired, kRetiredSize},
+        {"career file ends first", fixture_Concat({r1, r2}), fixture_Concat({c1}), kEndCareerFile, row1, kRecordNone,
+         kFileCareer, kCareerSize},
         {"identifiers differ", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Career(3)}), kEndIdMismatch,
-         row1},
+         row1, kRecordWhole, kFileCareer, kCareerSize},
         {"retired record cut inside a field", fixture_Concat({r1, fixture_Cut(r2, 60)}), fixture_Concat({c1, c2}),
-         kEndRetiredFile, row1},
+         kEndRetiredFile, row1, kRecordCut, kFileRetired, kRetiredSize},
         {"retired record one byte short", fixture_Concat({r1, fixture_Cut(r2, 1204)}), fixture_Concat({c1, c2}),
-         kEndRetiredFile, row1},
+         kEndRetiredFile, row1, kRecordCut, kFileRetired, kRetiredSize},
         {"career record cut inside the block", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Cut(c2, 9000)}),
-         kEndCareerFile, row1},
+         kEndCareerFile, row1, kRecordCut, kFileCareer, kCareerSize},
         {"career record cut inside the tail", fixture_Concat({r1, r2}),
-         fixture_Concat({c1, fixture_Cut(c2, kCareerSize - 3)}), kEndCareerFile, row1},
-        {"mismatch on the first pair", fixture_Concat({r1}), fixture_Concat({c2}), kEndIdMismatch, ""},
+         fixture_Concat({c1, fixture_Cut(c2, kCareerSize - 3)}), kEndCareerFile, row1, kRecordCut, kFileCareer,
+         kCareerSize},
+        {"mismatch on the first pair", fixture_Concat({r1}), fixture_Concat({c2}), kEndIdMismatch, "", kRecordWhole,
+         kFileCareer, 0},
+        {"empty files", {}, {}, kEndRetiredFile, "", kRecordNone, kFileRetired, 0},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +158,10 @@ TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
         const ExportOutcome out = run(3, log);
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.reason, c.reason);
+        EXPECT_EQ(out.last, c.last);
+        EXPECT_EQ(out.file, c.file);
+        EXPECT_EQ(out.offset, c.offset);
+        EXPECT_EQ(out.rows, c.rows.empty() ? 0u : 1u);
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + c.rows);
     }
 }
@@ -162,12 +175,14 @@ TEST(RetiredExport, ReadErrorEndsLikeTheEndOfThatFile) {
     for (const auto& c : cases) {
         auto game = fixture_EnterGame();
         writePairs(5, {1});
-        fs::remove(export_SlotPath(5, c.folder));
-        fs::create_directory(export_SlotPath(5, c.folder));
+        fs::remove(export_SlotPath("..", 5, c.folder));
+        fs::create_directory(export_SlotPath("..", 5, c.folder));
         PumpLog log;
         const ExportOutcome out = run(5, log);
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.reason, c.reason);
+        EXPECT_EQ(out.last, kRecordFailed);
+        EXPECT_EQ(out.file, c.folder);
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader);
     }
 }
@@ -226,12 +241,13 @@ TEST(RetiredExport, OpenFailureNamesTheFileAndClosesTheOthers) {
         const char* name;
         SaveSlot slot;
         bool retired, career, outputIsFolder;
+        ExportStatus status;
         SaveFile failed;
     } cases[] = {
-        {"no retired file", 1, false, true, false, kFileRetired},
-        {"no career file", 1, true, false, false, kFileCareer},
-        {"output is a folder", 1, true, true, true, kFileOutput},
-        {"slot out of range", 6, true, true, false, kFileRetired},
+        {"no retired file", 1, false, true, false, kExportInputFailed, kFileRetired},
+        {"no career file", 1, true, false, false, kExportInputFailed, kFileCareer},
+        {"output is a folder", 1, true, true, true, kExportOutputFailed, kFileRetired},
+        {"slot out of range", 6, true, true, false, kExportInputFailed, kFileRetired},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +258,10 @@ TEST(RetiredExport, OpenFailureNamesTheFileAndClosesTheOthers) {
         const int openBefore = fixture_OpenFileCount();
         PumpLog log;
         const ExportOutcome out = run(c.slot, log);
-        EXPECT_EQ(out.status, kExportOpenFailed);
-        EXPECT_EQ(out.file, c.failed);
+        EXPECT_EQ(out.status, c.status);
+        if (c.status == kExportInputFailed) {
+            EXPECT_EQ(out.file, c.failed);
+        }
         EXPECT_EQ(log.progressAtCall, kClearingPumps);
         EXPECT_EQ(fixture_OpenFileCount(), openBefore);
         EXPECT_EQ(fs::exists("Rdata.csv"), c.outputIsFolder);

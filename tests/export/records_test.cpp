@@ -30,7 +30,7 @@ TEST(RecordReaders, RetiredRecordDecodesLittleEndianSignedFields) {
     std::FILE* file = fileWith(bytes);
     ASSERT_NE(file, nullptr);
     RetiredWrestlerRecord r{};
-    ASSERT_TRUE(export_ReadRetiredWrestler(file, r));
+    ASSERT_EQ(export_ReadRetiredWrestler(file, r), kRecordWhole);
     EXPECT_EQ(r.rikisiID, 0x01020304);
     EXPECT_EQ(r.heyaID, -1);
     EXPECT_EQ(r.exportGate1, INT_MIN);
@@ -56,7 +56,7 @@ TEST(RecordReaders, CareerRecordDecodesBlockAndTail) {
     std::FILE* file = fileWith(bytes);
     ASSERT_NE(file, nullptr);
     CareerRecord c{};
-    ASSERT_TRUE(export_ReadCareer(file, c));
+    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
     EXPECT_EQ(c.rikisiID, -77);
     EXPECT_EQ(c.tokui, 0x7F00FF01);
     EXPECT_EQ(c.sinchou, 185);
@@ -83,7 +83,7 @@ TEST(RecordReaders, ChampionRecordSignExtendsRank) {
     std::FILE* file = fileWith(fixture_Champion(1990, 11, 14, -1, 0xFF));
     ASSERT_NE(file, nullptr);
     ChampionRecord c{};
-    ASSERT_TRUE(export_ReadChampion(file, c));
+    ASSERT_EQ(export_ReadChampion(file, c), kRecordWhole);
     EXPECT_EQ(c.year, 1990);
     EXPECT_EQ(c.month, 11);
     EXPECT_EQ(c.win, 14);
@@ -94,7 +94,7 @@ TEST(RecordReaders, ChampionRecordSignExtendsRank) {
 
 enum RecordKind { kRetired, kCareer, kChampion };
 
-bool readOne(RecordKind kind, std::FILE* file) {
+RecordRead readOne(RecordKind kind, std::FILE* file) {
     RetiredWrestlerRecord r{};
     CareerRecord c{};
     ChampionRecord y{};
@@ -103,7 +103,7 @@ bool readOne(RecordKind kind, std::FILE* file) {
         case kCareer: return export_ReadCareer(file, c);
         case kChampion: return export_ReadChampion(file, y);
     }
-    return false;
+    return kRecordFailed;
 }
 
 Bytes wholeRecord(RecordKind kind) {
@@ -139,16 +139,29 @@ const CutCase kCutCases[] = {
     {"champion, one byte short", kChampion, 40},
 };
 
-// A record cut short is no record: the whole one before it reads, then nothing does.
+// A record cut short is no record, told apart from a clean end: the whole
+// one before it reads, then nothing does.
 TEST(RecordReaders, RecordCutShortCountsAsTheEnd) {
     for (const CutCase& c : kCutCases) {
         SCOPED_TRACE(c.name);
         const Bytes whole = wholeRecord(c.kind);
         std::FILE* file = fileWith(fixture_Concat({whole, fixture_Cut(whole, c.bytesLeft)}));
         ASSERT_NE(file, nullptr);
-        EXPECT_TRUE(readOne(c.kind, file));
-        EXPECT_FALSE(readOne(c.kind, file));
-        EXPECT_FALSE(readOne(c.kind, file));
+        EXPECT_EQ(readOne(c.kind, file), kRecordWhole);
+        EXPECT_EQ(readOne(c.kind, file), c.bytesLeft == 0 ? kRecordNone : kRecordCut);
+        EXPECT_EQ(readOne(c.kind, file), kRecordNone);
+        std::fclose(file);
+    }
+}
+
+// A stream that cannot be read (here one opened for writing only) is a
+// failure, not an end.
+TEST(RecordReaders, UnreadableFileIsAFailureNotAnEnd) {
+    for (RecordKind kind : {kRetired, kCareer, kChampion}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::FILE* file = std::fopen("/dev/null", "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(readOne(kind, file), kRecordFailed);
         std::fclose(file);
     }
 }
@@ -157,11 +170,11 @@ TEST(RecordReaders, ConsecutiveRecordsReadInOrder) {
     std::FILE* file = fileWith(fixture_Concat({fixture_Career(10), fixture_Career(20)}));
     ASSERT_NE(file, nullptr);
     CareerRecord c{};
-    ASSERT_TRUE(export_ReadCareer(file, c));
+    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
     EXPECT_EQ(c.rikisiID, 10);
-    ASSERT_TRUE(export_ReadCareer(file, c));
+    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
     EXPECT_EQ(c.rikisiID, 20);
-    EXPECT_FALSE(export_ReadCareer(file, c));
+    EXPECT_EQ(export_ReadCareer(file, c), kRecordNone);
     std::fclose(file);
 }
 

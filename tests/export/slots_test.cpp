@@ -28,14 +28,12 @@ const SlotCase kSlotCases[] = {
     {5, kFileChampion, "../save/save5/rekidai_yuushourikisi.dat"},
     {-1, kFileRetired, ""},
     {6, kFileChampion, ""},
-    {0, kFileOutput, ""},
-    {3, kFileOutput, ""},
 };
 
 TEST(SlotPaths, EachSlotNamesItsOwnFiles) {
     for (const SlotCase& c : kSlotCases) {
         SCOPED_TRACE("slot " + std::to_string(c.slot) + " file " + std::to_string(c.file));
-        EXPECT_STREQ(export_SlotPath(c.slot, c.file), c.path);
+        EXPECT_EQ(export_SlotPath("..", c.slot, c.file), c.path);
     }
 }
 

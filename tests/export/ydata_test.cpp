@@ -15,7 +15,7 @@ namespace {
 const std::string kHeader = "year,month,win,lost,rank\r\n";
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_ChampionHistory(slot, fixture_Hooks(log, "Ydata.csv"));
+    return export_WriteYdata(slot, {"..", "Ydata.csv"}, fixture_Hooks(log, "Ydata.csv"));
 }
 
 TEST(ChampionExport, CopiesEveryRecordAndNothingOfTheUnusedFields) {
@@ -32,17 +32,25 @@ TEST(ChampionExport, CopiesEveryRecordAndNothingOfTheUnusedFields) {
               kHeader + "1990,1,15,0,1\r\n-3,13,2147483647,-2147483648,-1\r\n1991,3,13,2,127\r\n");
 }
 
-TEST(ChampionExport, EmptyOrCutRecordEndsNormally) {
+// A cut record ends the table as the end of the file does; the outcome
+// tells it apart, with where the cut record begins.
+TEST(ChampionExport, EmptyOrCutRecordEndsTheTable) {
     const Bytes first = fixture_Champion(2001, 5, 14, 1, 2);
     const struct {
         const char* name;
         Bytes file;
         std::string rows;
+        RecordRead last;
+        std::uint64_t offset;
     } cases[] = {
-        {"empty file", {}, ""},
-        {"cut inside the year", fixture_Concat({first, fixture_Cut(first, 2)}), "2001,5,14,1,2\r\n"},
-        {"cut inside an unused field", fixture_Concat({first, fixture_Cut(first, 33)}), "2001,5,14,1,2\r\n"},
-        {"one byte short", fixture_Cut(first, 40), ""},
+        {"empty file", {}, "", kRecordNone, 0},
+        {"two whole records", fixture_Concat({first, first}), "2001,5,14,1,2\r\n2001,5,14,1,2\r\n", kRecordNone,
+         2 * kChampionSize},
+        {"cut inside the year", fixture_Concat({first, fixture_Cut(first, 2)}), "2001,5,14,1,2\r\n", kRecordCut,
+         kChampionSize},
+        {"cut inside an unused field", fixture_Concat({first, fixture_Cut(first, 33)}), "2001,5,14,1,2\r\n",
+         kRecordCut, kChampionSize},
+        {"one byte short", fixture_Cut(first, 40), "", kRecordCut, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,9 +60,13 @@ TEST(ChampionExport, EmptyOrCutRecordEndsNormally) {
         const ExportOutcome out = run(3, log);
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.reason, kEndChampionFile);
+        EXPECT_EQ(out.last, c.last);
+        EXPECT_EQ(out.file, kFileChampion);
+        EXPECT_EQ(out.offset, c.offset);
         EXPECT_EQ(fixture_ReadFile("Ydata.csv"), kHeader + c.rows);
     }
 }
+
 
 TEST(ChampionExport, PumpsTwicePerRecordAndQuitKeepsTheRowsSoFar) {
     const struct {
@@ -87,10 +99,10 @@ TEST(ChampionExport, OpenFailureNamesTheFileAndClosesTheInput) {
     const struct {
         const char* name;
         bool input, outputIsFolder;
-        SaveFile failed;
+        ExportStatus status;
     } cases[] = {
-        {"no champion file", false, false, kFileChampion},
-        {"output is a folder", true, true, kFileOutput},
+        {"no champion file", false, false, kExportInputFailed},
+        {"output is a folder", true, true, kExportOutputFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +112,10 @@ TEST(ChampionExport, OpenFailureNamesTheFileAndClosesTheInput) {
         const int openBefore = fixture_OpenFileCount();
         PumpLog log;
         const ExportOutcome out = run(2, log);
-        EXPECT_EQ(out.status, kExportOpenFailed);
-        EXPECT_EQ(out.file, c.failed);
+        EXPECT_EQ(out.status, c.status);
+        if (c.status == kExportInputFailed) {
+            EXPECT_EQ(out.file, kFileChampion);
+        }
         EXPECT_EQ(fixture_OpenFileCount(), openBefore);
         EXPECT_FALSE(fs::is_regular_file("Ydata.csv"));
     }
