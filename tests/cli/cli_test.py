@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""velkart736-export against a game made by tools/make_game.py: a table of
+command lines, each checked for its exit code, the files it leaves, their
+bytes (those make_game.py works out, which the window's end-to-end tests
+hold the window to) and its lines on standard error.
+
+    cli_test.py VELKART736_EXPORT
+"""
+import os
+import resource
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BIN = ""
+SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
+RETIRED_SIZE, CAREER_SIZE, CHAMPION_SIZE = 1205, 19864, 41
+
+
+def slot_folder(game, slot):
+    return os.path.join(game, "data") if slot == 0 else os.path.join(game, "save", "save%d" % slot)
+
+
+def input_path(game, slot, name):
+    folder = slot_folder(game, slot)
+    return os.path.join(folder, name) if name == "rekidai_yuushourikisi.dat" else os.path.join(folder, "dat", name)
+
+
+def all_files():
+    return {"%s-%s.csv" % (table, SLOTS[slot]): (slot, table) for slot in range(6) for table in ("Rdata", "Ydata")}
+
+
+class Run:
+    def __init__(self, result):
+        self.code = result.returncode
+        self.stdout = result.stdout
+        self.stderr = result.stderr.decode("utf-8", "replace")
+        self.lines = self.stderr.splitlines()
+
+
+class CommandTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pristine = tempfile.mkdtemp(prefix="velkart-cli-game-")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.pristine], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.pristine, ignore_errors=True)
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="velkart-cli-")
+        self.game = os.path.join(self.work, "game")
+        shutil.copytree(self.pristine, self.game)
+        self.tool = os.path.join(self.game, "tool")
+        self.out = os.path.join(self.work, "out")
+        os.mkdir(self.out)
+
+    def tearDown(self):
+        os.chmod(self.out, 0o755)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def run_tool(self, *args, cwd=None, preexec=None, command=None):
+        result = subprocess.run((command or []) + [BIN, *args], cwd=cwd or self.tool, capture_output=True,
+                                timeout=60, preexec_fn=preexec)
+        return Run(result)
+
+    def expected(self, slot, table):
+        with open(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"), "rb") as f:
+            return f.read()
+
+    def out_files(self):
+        return sorted(os.listdir(self.out))
+
+    def assert_written(self, names):
+        """Exactly these files in the output folder, each with its expected bytes."""
+        self.assertEqual(self.out_files(), sorted(names))
+        for name in names:
+            slot, table = all_files()[name]
+            with open(os.path.join(self.out, name), "rb") as f:
+                self.assertEqual(f.read(), self.expected(slot, table), name)
+
+    def line_for(self, run, label):
+        lines = [line for line in run.lines if line.startswith("velkart736-export: %s:" % label)]
+        self.assertEqual(len(lines), 1, "one line for %s in:\n%s" % (label, run.stderr))
+        return lines[0]
+
+    # ------------------------------------------------------------ whole runs
+
+    def test_every_slot_and_table_into_a_folder(self):
+        run = self.run_tool("--output", self.out)
+        # The generated game has slots that stop early, none that fail.
+        self.assertEqual(run.code, 3, run.stderr)
+        self.assert_written(all_files())
+        self.assertEqual(len(run.lines), 12, run.stderr)
+        current = self.line_for(run, "current rdata")
+        rows = self.expected(0, "Rdata").count(b"\r\n") - 1
+        self.assertIn(": %d rows written to %s" % (rows, os.path.join(self.out, "Rdata-current.csv")), current)
+        self.assertIn("complete", current)
+
+    def test_each_slot_alone_has_its_own_exit_code_and_end(self):
+        # Ends the generated game's slots reach: (slot, table, exit code, words on the line).
+        retired2 = os.path.getsize(input_path(self.game, 2, "retirerikisi.dat"))
+        career4 = os.path.getsize(input_path(self.game, 4, "r_kiroku.dat"))
+        champion1 = os.path.getsize(input_path(self.game, 1, "rekidai_yuushourikisi.dat"))
+        cases = [
+            ("current", "rdata", 0, "complete: retirerikisi.dat read to its end"),
+            ("0", "ydata", 0, "complete: rekidai_yuushourikisi.dat read to its end"),
+            ("save1", "ydata", 3, "a record cut short at byte %d" % (champion1 // CHAMPION_SIZE * CHAMPION_SIZE)),
+            ("2", "rdata", 3, "a record cut short at byte %d" % (retired2 // RETIRED_SIZE * RETIRED_SIZE)),
+            ("save3", "rdata", 3, "the wrestler identifiers of retirerikisi.dat and r_kiroku.dat differ"),
+            ("save4", "rdata", 3, "a record cut short at byte %d" % (career4 // CAREER_SIZE * CAREER_SIZE)),
+            ("save4", "ydata", 0, "0 rows written"),
+            ("save5", "rdata", 3, "r_kiroku.dat ended before retirerikisi.dat"),
+        ]
+        for slot_arg, table, code, words in cases:
+            with self.subTest(slot=slot_arg, table=table):
+                slot = int(slot_arg) if slot_arg.isdigit() else SLOTS.index(slot_arg)
+                for name in self.out_files():
+                    os.remove(os.path.join(self.out, name))
+                run = self.run_tool("--slot", slot_arg, "--table", table, "--output", self.out)
+                self.assertEqual(run.code, code, run.stderr)
+                name = "%s-%s.csv" % (table.capitalize(), SLOTS[slot])
+                self.assert_written([name])
+                self.assertIn(words, self.line_for(run, "%s %s" % (SLOTS[slot], table)))
+
+    def test_one_table_to_standard_output(self):
+        for slot, table in ((0, "rdata"), (3, "rdata"), (1, "ydata")):
+            with self.subTest(slot=slot, table=table):
+                run = self.run_tool("--game", self.game, "--slot", str(slot), "--table", table, "--stdout",
+                                    cwd=self.out)
+                self.assertEqual(run.stdout, self.expected(slot, table.capitalize()))
+                self.assertEqual(run.code, 0 if slot == 0 else 3, run.stderr)
+                self.assertIn("written to standard output", run.stderr)
+                self.assertEqual(self.out_files(), [])
+
+    # ------------------------------------------------------------ failures
+
+    def test_a_missing_file_fails_its_slot_and_the_others_are_still_written(self):
+        missing = input_path(self.game, 4, "r_kiroku.dat")
+        os.remove(missing)
+        run = self.run_tool("--output", self.out)
+        self.assertEqual(run.code, 2, run.stderr)  # 2 wins over the other slots' 3
+        self.assert_written([name for name in all_files() if name != "Rdata-save4.csv"])
+        line = self.line_for(run, "save4 rdata")
+        self.assertIn("not written", line)
+        self.assertIn(os.path.relpath(missing, self.tool), os.path.normpath(line.split("cannot open ")[1]))
+        self.assertIn("no such file", line)
+
+    def test_an_unused_save_slot_is_skipped_but_a_named_one_is_an_error(self):
+        for name in ("retirerikisi.dat", "r_kiroku.dat", "rekidai_yuushourikisi.dat"):
+            os.remove(input_path(self.game, 5, name))
+        run = self.run_tool("--output", self.out)
+        self.assertEqual(run.code, 3, run.stderr)
+        self.assert_written([name for name in all_files() if not name.endswith("save5.csv")])
+        self.assertIn("velkart736-export: save5: skipped", run.stderr)
+        self.assertEqual(len(run.lines), 11, run.stderr)
+
+        named = self.run_tool("--slot", "save5", "--output", self.out)
+        self.assertEqual(named.code, 2, named.stderr)
+        self.assertIn("not written", self.line_for(named, "save5 ydata"))
+
+    def test_the_game_in_progress_is_never_skipped(self):
+        shutil.rmtree(os.path.join(self.game, "data"))
+        run = self.run_tool("--slot", "all", "--table", "ydata", "--output", self.out)
+        self.assertEqual(run.code, 2, run.stderr)
+        self.assertIn("cannot open", self.line_for(run, "current ydata"))
+
+    def test_a_failure_leaves_the_earlier_file_as_it_was(self):
+        old = b"an earlier export\r\n"
+        target = os.path.join(self.out, "Rdata-save4.csv")
+        with open(target, "wb") as f:
+            f.write(old)
+        os.remove(input_path(self.game, 4, "retirerikisi.dat"))
+        run = self.run_tool("--slot", "4", "--table", "rdata", "--output", self.out)
+        self.assertEqual(run.code, 2, run.stderr)
+        self.assertEqual(self.out_files(), ["Rdata-save4.csv"])
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), old)
+
+    def test_a_write_that_fails_part_way_leaves_the_earlier_file_and_no_other(self):
+        old = b"an earlier export\r\n"
+        target = os.path.join(self.out, "Rdata-current.csv")
+        with open(target, "wb") as f:
+            f.write(old)
+
+        def limit_file_size():
+            # Writes past 1000 bytes fail (EFBIG) instead of killing the process.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+        run = self.run_tool("--slot", "current", "--table", "rdata", "--output", self.out, preexec=limit_file_size)
+        self.assertEqual(run.code, 2, run.stderr)
+        self.assertIn("cannot write", self.line_for(run, "current rdata"))
+        self.assertEqual(self.out_files(), ["Rdata-current.csv"])
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), old)
+
+    def test_an_unwritable_output_folder_fails_and_leaves_nothing(self):
+        command = []
+        if os.geteuid() == 0:
+            # Root writes anywhere: run it as nobody, who may read the game only.
+            setpriv = shutil.which("setpriv")
+            if not setpriv:
+                self.skipTest("running as root without setpriv")
+            command = [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
+            os.chmod(self.work, 0o755)
+            os.chmod(self.game, 0o755)
+        os.chmod(self.out, stat.S_IRUSR | stat.S_IXUSR | stat.S_IRGRP | stat.S_IXGRP | stat.S_IROTH | stat.S_IXOTH)
+        run = self.run_tool("--slot", "current", "--output", self.out, command=command)
+        self.assertEqual(run.code, 2, run.stderr)
+        self.assertIn("cannot create", self.line_for(run, "current rdata"))
+        self.assertIn("cannot create", self.line_for(run, "current ydata"))
+        self.assertEqual(self.out_files(), [])
+
+    # ------------------------------------------------------------ usage
+
+    def test_usage_errors_end_with_1_and_write_nothing(self):
+        cases = [
+            ["--bogus"],
+            ["--slot", "save6"],
+            ["--slot", "6"],
+            ["--slot", "-1"],
+            ["--slot"],
+            ["--table", "zdata"],
+            ["--game", ""],
+            ["--stdout"],
+            ["--stdout", "--slot", "save1"],
+            ["--stdout", "--table", "rdata"],
+            ["--stdout", "--slot", "1", "--table", "rdata", "--output", self.out],
+            ["--help=yes"],
+            ["stray"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                run = self.run_tool(*args, "--output", self.out) if "--stdout" not in args else self.run_tool(*args)
+                self.assertEqual(run.code, 1, run.stderr)
+                self.assertIn("Try 'velkart736-export --help'", run.stderr)
+                self.assertEqual(run.stdout, b"")
+                self.assertEqual(self.out_files(), [])
+                self.assertEqual(sorted(os.listdir(self.tool)), [])
+
+    def test_help_and_version(self):
+        run = self.run_tool("--help")
+        self.assertEqual(run.code, 0)
+        self.assertTrue(run.stdout.startswith(b"Usage: velkart736-export [--game DIR]"), run.stdout[:80])
+        for option in (b"--game DIR", b"--slot SLOT", b"--table TABLE", b"--output DIR", b"--stdout"):
+            self.assertIn(option, run.stdout)
+        version = self.run_tool("--version")
+        self.assertEqual(version.code, 0)
+        self.assertRegex(version.stdout.decode(), r"^velkart736-export \d+\.\d+\.\d+\n$")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: cli_test.py VELKART736_EXPORT")
+    BIN = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
