@@ -1,6 +1,8 @@
 // csv.cpp - CSV rows and the file they go to.
 #include "export/csv.h"
 
+#include "export/files.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -70,9 +72,28 @@ void fail(CsvFile& csv) {
     csv.failed = true;
 }
 
+// Writes the buffer, which holds whole rows only, with one call. A write
+// cut short leaves part of a row behind it, so the file goes back to its
+// last whole row.
+void writeOut(CsvFile& csv) {
+    if (csv.failed || csv.pending == 0) return;
+    if (std::fwrite(csv.buffer, 1, csv.pending, csv.file) != csv.pending) {
+        fail(csv);
+        if (csv.ownsFile) export_TruncateFile(csv.file, csv.bytesWritten);
+        return;
+    }
+    csv.bytesWritten += csv.pending;
+    csv.rowsWritten += csv.rowsPending;
+    csv.pending = 0;
+    csv.rowsPending = 0;
+}
+
 void writeRow(CsvFile& csv, const char* bytes, std::size_t count) {
     if (csv.failed) return;
-    if (std::fwrite(bytes, 1, count, csv.file) != count) fail(csv);
+    if (count > sizeof csv.buffer - csv.pending) writeOut(csv);
+    if (csv.failed) return;
+    std::memcpy(csv.buffer + csv.pending, bytes, count);
+    csv.pending += count;
 }
 
 void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
@@ -80,14 +101,19 @@ void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
     csv.ownsFile = ownsFile;
     csv.failed = false;
     csv.error = 0;
-    csv.rows = 0;
-    // Standard output outlives this buffer, so it keeps its own.
-    if (ownsFile && std::setvbuf(file, csv.buffer, _IOFBF, sizeof csv.buffer) != 0) fail(csv);
+    csv.bytesWritten = csv.rowsWritten = csv.rowsPending = 0;
+    csv.pending = 0;
+    // The rows are buffered here already; a second buffer would split them.
+    if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) fail(csv);
 }
 
 bool close(CsvFile& csv) {
-    if (std::fflush(csv.file) != 0 || std::ferror(csv.file) != 0) fail(csv);
-    if (csv.ownsFile && std::fclose(csv.file) != 0) fail(csv);
+    writeOut(csv);
+    if (csv.ownsFile) {
+        if (std::fclose(csv.file) != 0) fail(csv);
+    } else if (std::fflush(csv.file) != 0 || std::ferror(csv.file) != 0) {
+        fail(csv);
+    }
     csv.file = nullptr;
     return !csv.failed;
 }
@@ -114,12 +140,12 @@ void export_CsvWriteHeader(CsvFile& csv, const char* text, std::size_t length) {
 
 void export_CsvWriteLine(CsvFile& csv, const CsvLine& line) {
     writeRow(csv, line.text, line.length);
-    if (!csv.failed) ++csv.rows;
+    if (!csv.failed) ++csv.rowsPending;
 }
 
 ExportOutcome export_CsvFinish(CsvFile& csv, bool quit, ExportOutcome end) {
     const bool written = close(csv);
-    const std::uint64_t rows = csv.rows;
+    const std::uint64_t rows = csv.rowsWritten;
     if (quit) return ExportOutcome{.status = kExportQuit, .rows = rows};
     if (!written) return ExportOutcome{.status = kExportWriteFailed, .rows = rows, .error = csv.error};
     end.rows = rows;

@@ -1,5 +1,5 @@
-// csv.h - the CSV files' bytes: rows built in memory, then written through a
-// stdio buffer, remembering the first failure. Lines end in "\r\n"
+// csv.h - the CSV files' bytes: rows built in memory, then written in whole
+// rows, remembering the first failure. Lines end in "\r\n"
 // and numbers ignore the locale, so the bytes are the same on every platform.
 #pragma once
 
@@ -17,13 +17,20 @@ struct CsvLine {
     std::size_t length;
 };
 
+// Rows collect in `buffer` and reach the file only as whole rows, one write
+// per full buffer; when a write fails the file is cut back to its last whole
+// row. So the file never ends inside a row, even after a kill or a full disk
+// (the rows still in the buffer at such an end are lost, as with any buffer).
 struct CsvFile {
     std::FILE* file;
-    bool ownsFile;       // false for standard output, which stays open
+    bool ownsFile;                // false for standard output, which stays open
     bool failed;
-    int error;           // errno of the first failure
-    std::uint64_t rows;  // rows after the header
-    char buffer[16384];  // must stay put while the file is open; 512 bytes cost a write per two rows
+    int error;                    // errno of the first failure
+    std::uint64_t bytesWritten;   // whole rows only
+    std::uint64_t rowsWritten;    // rows after the header
+    std::uint64_t rowsPending;    // rows in the buffer
+    std::size_t pending;          // bytes in the buffer
+    char buffer[16384];           // 512 bytes would cost a write per two rows
 };
 
 // Empties a line before its first value.

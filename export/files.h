@@ -1,6 +1,9 @@
-// files.h - opening and closing the exporters' input files.
+// files.h - the little the exporters need from the operating system beyond
+// standard C++: cutting a CSV back to its last whole row after a failed
+// write. One definition per platform.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -8,3 +11,5 @@
 std::FILE* export_OpenInput(const std::string& path);
 // Closes an input file that may not have been opened.
 void export_CloseInput(std::FILE* file);
+// Cuts an open, unbuffered file to its first `size` bytes; false when it cannot.
+bool export_TruncateFile(std::FILE* file, std::uint64_t size);
