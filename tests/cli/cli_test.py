@@ -166,6 +166,30 @@ class CommandTest(unittest.TestCase):
         self.assertEqual(named.code, 2, named.stderr)
         self.assertIn("not written", self.line_for(named, "save5 ydata"))
 
+    def test_an_input_that_is_not_a_regular_file_fails_as_a_missing_one_without_hanging(self):
+        # A named pipe no one writes to would block a plain open for ever.
+        for name in ("retirerikisi.dat", "r_kiroku.dat", "rekidai_yuushourikisi.dat"):
+            for kind in ("pipe", "folder"):
+                with self.subTest(file=name, kind=kind):
+                    for written in self.out_files():
+                        os.remove(os.path.join(self.out, written))
+                    path = input_path(self.game, 1, name)
+                    saved = path + ".saved"
+                    os.rename(path, saved)
+                    if kind == "pipe":
+                        os.mkfifo(path)
+                    else:
+                        os.mkdir(path)
+                    try:
+                        run = self.run_tool("--slot", "save1", "--output", self.out)
+                    finally:
+                        (os.remove if kind == "pipe" else os.rmdir)(path)
+                        os.rename(saved, path)
+                    self.assertEqual(run.code, 2, run.stderr)
+                    table = "ydata" if name.startswith("rekidai") else "rdata"
+                    self.assertIn("not a regular file", self.line_for(run, "save1 " + table))
+                    self.assertNotIn(table.capitalize() + "-save1.csv", self.out_files())
+
     def test_the_game_in_progress_is_never_skipped(self):
         shutil.rmtree(os.path.join(self.game, "data"))
         run = self.run_tool("--slot", "all", "--table", "ydata", "--output", self.out)

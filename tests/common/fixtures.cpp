@@ -1,6 +1,7 @@
 // fixtures.cpp - record bytes and game folders for the exporter and shell tests.
 #include "fixtures.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -131,6 +132,26 @@ void fixture_WriteSlotFile(SaveSlot slot, SaveFile file, const Bytes& bytes) {
 void fixture_WriteEmptySlots() {
     for (SaveSlot slot = 0; slot <= 5; ++slot)
         for (SaveFile file : {kFileRetired, kFileCareer, kFileChampion}) fixture_WriteSlotFile(slot, file, {});
+}
+
+const char* fixture_SpecialName(SpecialFile kind) {
+    switch (kind) {
+        case kSpecialFolder: return "a folder";
+        case kSpecialPipe: return "a named pipe";
+        case kSpecialDevice: return "a device";
+    }
+    return "?";
+}
+
+void fixture_ReplaceWithSpecial(const fs::path& path, SpecialFile kind) {
+    fs::remove(path);
+    switch (kind) {
+        case kSpecialFolder: fs::create_directory(path); break;
+        case kSpecialPipe:
+            if (mkfifo(path.c_str(), 0600) != 0) std::abort();
+            break;
+        case kSpecialDevice: fs::create_symlink("/dev/null", path); break;
+    }
 }
 
 void fixture_LeaveGame(GameFolder* game) {

@@ -63,6 +63,13 @@ void fixture_WriteSlotFile(SaveSlot slot, SaveFile file, const Bytes& bytes);
 // its normal end at once.
 void fixture_WriteEmptySlots();
 
+// Things that are not regular files, to put where an input file belongs.
+enum SpecialFile { kSpecialFolder, kSpecialPipe, kSpecialDevice };
+const char* fixture_SpecialName(SpecialFile kind);
+// Replaces whatever is at `path` with a folder, a named pipe that no one
+// writes to, or a link to /dev/null.
+void fixture_ReplaceWithSpecial(const std::filesystem::path& path, SpecialFile kind);
+
 struct GameFolder {
     std::filesystem::path root;
     std::filesystem::path previousCwd;
