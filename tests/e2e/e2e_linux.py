@@ -3,7 +3,8 @@
 suite's own, driven with xdotool as a person would, read back with
 ImageMagick screenshots and by the CSV bytes on disk.
 
-Environment: VELKART_BIN (the tool), VELKART_CLOSE_REQUEST (the
+Environment: VELKART_BIN (the tool), VELKART_EXPORT_BIN (velkart736-export,
+whose files must hold the window's bytes), VELKART_CLOSE_REQUEST (the
 x11_close_request helper). Run by CTest (ctest -L e2e).
 """
 import os
@@ -18,6 +19,7 @@ from driver import (HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Tool, menu_faults, run
                     visible_windows, wait_for_menu, wait_until, WHITE)
 
 BIN = os.environ.get("VELKART_BIN", "")
+EXPORT_BIN = os.environ.get("VELKART_EXPORT_BIN", "")
 CLOSE_REQUEST = os.environ.get("VELKART_CLOSE_REQUEST", "")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 xvfb = None
@@ -127,13 +129,31 @@ class ExportTest(unittest.TestCase):
         with open(os.path.join(self.game, "expected", "slot%d" % slot, name), "rb") as f:
             return f.read()
 
-    def test_every_label_writes_its_csv_byte_for_byte(self):
+    def command_files(self):
+        """Every slot's tables as velkart736-export writes them from the tool folder."""
+        folder = os.path.join(self.game, "command")
+        os.mkdir(folder)
+        result = subprocess.run([EXPORT_BIN, "--output", folder], cwd=os.path.join(self.game, "tool"),
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 3, result.stderr)  # some slots of the generated game stop early
+        slot_names = ["current"] + ["save%d" % n for n in range(1, 6)]
+        files = {}
+        for slot in range(6):
+            for name in CSV_NAMES:
+                with open(os.path.join(folder, "%s-%s.csv" % (name[:5], slot_names[slot])), "rb") as f:
+                    files[(slot, name)] = f.read()
+        return files
+
+    def test_every_label_writes_its_csv_byte_for_byte_as_the_command_does(self):
+        command = self.command_files()
         tool = started(os.path.join(self.game, "tool"))
         try:
             for slot in range(6):
                 for name in CSV_NAMES:
                     with self.subTest(slot=slot, csv=name):
-                        self.assertEqual(run_export(tool, slot, name), self.expected(slot, name))
+                        written = run_export(tool, slot, name)
+                        self.assertEqual(written, self.expected(slot, name))
+                        self.assertEqual(written, command[(slot, name)], "velkart736-export wrote other bytes")
             tool.click(*QUIT_POINT)
             self.assertEqual(tool.wait_exit(), 0)
         finally:
@@ -141,19 +161,20 @@ class ExportTest(unittest.TestCase):
 
 
 class FailureTest(unittest.TestCase):
-    def test_a_missing_career_file_shows_the_failure_screen_and_a_key_ends_the_tool(self):
+    def click_rdata_in_a_broken_game(self, make_inputs, check_screen):
+        """Starts the tool in a game of its own whose data/dat folder holds what
+        make_inputs(dat) puts there, clicks the game in progress's Rdata label
+        and checks the failure screen with check_screen(tool); a key must then
+        end the tool with 0, no Rdata.csv written."""
         game = tempfile.mkdtemp(prefix="velkart-e2e-fail-")
         try:
             os.makedirs(os.path.join(game, "data", "dat"))
             os.makedirs(os.path.join(game, "tool"))
-            open(os.path.join(game, "data", "dat", "retirerikisi.dat"), "wb").close()
+            make_inputs(os.path.join(game, "data", "dat"))
             tool = started(os.path.join(game, "tool"))
             try:
                 tool.click(300, 108)
-                # Both lines in the 12-pixel font, white, from (250, 208).
-                self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 220, WHITE)), "no failure screen")
-                self.assertFalse(tool.has_ink(250, 221, 640, 240, WHITE), "the first line is not 12 pixels high")
-                self.assertTrue(tool.has_ink(250, 240, 320, 252, WHITE), "no second line")
+                check_screen(tool)
                 self.assertIsNone(tool.process.poll())
                 tool.key()
                 self.assertEqual(tool.wait_exit(), 0)
@@ -163,6 +184,32 @@ class FailureTest(unittest.TestCase):
         finally:
             shutil.rmtree(game, ignore_errors=True)
 
+    def test_a_missing_career_file_shows_the_failure_screen_and_a_key_ends_the_tool(self):
+        def inputs(dat):
+            open(os.path.join(dat, "retirerikisi.dat"), "wb").close()
+
+        def screen(tool):
+            # Both lines in the 12-pixel font, white, from (250, 208).
+            self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 220, WHITE)), "no failure screen")
+            self.assertFalse(tool.has_ink(250, 221, 640, 240, WHITE), "the first line is not 12 pixels high")
+            self.assertTrue(tool.has_ink(250, 240, 320, 252, WHITE), "no second line")
+        self.click_rdata_in_a_broken_game(inputs, screen)
+
+    def test_an_input_that_is_not_a_regular_file_shows_the_failure_screen_without_hanging(self):
+        # A named pipe no one writes to would block the window in open for
+        # ever; a folder would read as an empty file and end "normally".
+        for kind in ("pipe", "folder"):
+            with self.subTest(kind=kind):
+                def inputs(dat):
+                    retired = os.path.join(dat, "retirerikisi.dat")
+                    os.mkfifo(retired) if kind == "pipe" else os.mkdir(retired)
+                    open(os.path.join(dat, "r_kiroku.dat"), "wb").close()
+
+                def screen(tool):
+                    # "retirerikisi.datファイルオープンに失敗1" in the default font, white, at (250, 208).
+                    self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 224, WHITE)), "no failure screen")
+                    self.assertTrue(tool.has_ink(250, 240, 340, 256, WHITE), "no second line")
+                self.click_rdata_in_a_broken_game(inputs, screen)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -2,9 +2,10 @@
 """End-to-end tests of the Windows build under Wine, on an Xvfb and a Wine
 prefix of their own, driven through the same driver as the Linux suite.
 
-Environment: VELKART_EXE (velkart736.exe), VELKART_BIN (the Linux build,
-whose CSV files the .exe's must equal), VELKART_CLOSE_REQUEST (the
-x11_close_request helper). Run by CTest (ctest -L wine).
+Environment: VELKART_EXE (velkart736.exe, with velkart736-export.exe beside
+it), VELKART_BIN (the Linux build, whose CSV files the .exe's must equal),
+VELKART_CLOSE_REQUEST (the x11_close_request helper). Run by CTest
+(ctest -L wine).
 
 Prints one line per scenario, then "N passed, M failed"; exits 1 on any
 failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
@@ -17,8 +18,8 @@ import sys
 import tempfile
 import time
 
-from driver import (CSV_NAMES, QUIT_POINT, Tool, menu_faults, run_export, start_xvfb, stop_xvfb,
-                    visible_windows, wait_for_menu)
+from driver import (CSV_NAMES, QUIT_POINT, WHITE, Tool, label_point, menu_faults, run_export, start_xvfb,
+                    stop_xvfb, visible_windows, wait_for_menu, wait_until)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
@@ -26,6 +27,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
 FONT_KEY = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 EXPORT_SLOTS = (0, 1, 5)
+SLOT_NAMES = ("current", "save1", "save2", "save3", "save4", "save5")
 
 results = []
 
@@ -51,6 +53,7 @@ class Env:
     wine = ""
     wineserver = ""
     exe = ""
+    export_exe = ""
     linux = ""
     close_request = ""
     work = ""
@@ -119,6 +122,81 @@ def linux_exports(game):
     finally:
         tool.stop()
     return written
+
+
+def run_command(args, folder, timeout=60):
+    """velkart736-export.exe under Wine in `folder`; answers the finished process."""
+    return subprocess.run([Env.wine, Env.export_exe, *args], cwd=folder, env=wine_env(), capture_output=True,
+                          timeout=timeout)
+
+
+def command_scenarios(game, linux):
+    folder = os.path.join(game, "tool")
+
+    def every_slot():
+        out = os.path.join(game, "command")
+        os.makedirs(out, exist_ok=True)
+        # A Windows path relative to the tool folder, as a player would type it.
+        result = run_command(["--output", "..\\command"], folder)
+        check(result.returncode == 3, "exit code %d, not 3 (some slots stop early): %s"
+              % (result.returncode, result.stderr.decode(errors="replace")))
+        for slot in range(6):
+            for name in CSV_NAMES:
+                path = os.path.join(out, "%s-%s.csv" % (name[:5], SLOT_NAMES[slot]))
+                check(os.path.exists(path), "no %s" % os.path.basename(path))
+                with open(path, "rb") as f:
+                    data = f.read()
+                with open(os.path.join(game, "expected", "slot%d" % slot, name), "rb") as f:
+                    check(data == f.read(), "%s differs from the bytes expected" % os.path.basename(path))
+                if (slot, name) in linux:
+                    check(data == linux[(slot, name)], "%s differs from the Linux window's" % os.path.basename(path))
+    scenario("velkart736-export.exe: every slot's tables, the bytes expected, as the Linux window writes them",
+             every_slot)
+
+    def standard_output():
+        result = run_command(["--slot", "current", "--table", "rdata", "--stdout"], folder)
+        check(result.returncode == 0, "exit code %d" % result.returncode)
+        check((0, "Rdata.csv") in linux, "the Linux build wrote no Rdata.csv for slot 0")
+        check(result.stdout == linux[(0, "Rdata.csv")], "other bytes than the Linux window's (a text-mode stdout?)")
+    scenario("velkart736-export.exe --stdout: the Linux window's bytes, line ends untouched", standard_output)
+
+    def special_inputs():
+        # A named pipe that no one writes to and a folder, made on the Linux
+        # side, in place of the game in progress's files.
+        special = os.path.join(Env.work, "game-special")
+        os.makedirs(os.path.join(special, "data", "dat"))
+        os.makedirs(os.path.join(special, "tool"))
+        os.mkfifo(os.path.join(special, "data", "dat", "retirerikisi.dat"))
+        open(os.path.join(special, "data", "dat", "r_kiroku.dat"), "wb").close()
+        os.mkdir(os.path.join(special, "data", "rekidai_yuushourikisi.dat"))
+        result = run_command(["--slot", "current", "--output", "."], os.path.join(special, "tool"))
+        check(result.returncode == 2, "exit code %d, not 2: %s" % (result.returncode,
+                                                                    result.stderr.decode(errors="replace")))
+        check(result.stderr.count(b"not written: cannot open") == 2, result.stderr.decode(errors="replace"))
+        check(os.listdir(os.path.join(special, "tool")) == [], "files were written")
+    scenario("velkart736-export.exe: a named pipe and a folder as inputs fail at once with exit code 2",
+             special_inputs)
+
+
+def special_input_window():
+    """The window .exe with a named pipe as retirerikisi.dat (made by
+    command_scenarios): the failure screen, not a frozen window."""
+    folder = os.path.join(Env.work, "game-special", "tool")
+    tool = Tool([Env.wine, Env.exe], folder, wine_env())
+    try:
+        def failure_screen():
+            tool.find_window(by_pid=False, timeout=30)
+            wait_for_menu(tool, timeout=30)
+            tool.click(*label_point(0, "Rdata.csv"))
+            check(wait_until(lambda: tool.has_ink(250, 208, 450, 224, WHITE), timeout=15), "no failure screen")
+            tool.key()
+            code = tool.wait_exit(20)
+            check(code == 0, "exit code %r after the key" % code)
+            check(not os.path.exists(os.path.join(folder, "Rdata.csv")), "Rdata.csv was written")
+        scenario("a named pipe as retirerikisi.dat: the failure screen, and a key ends the window", failure_screen)
+    finally:
+        tool.stop()
+        wineserver_wait()
 
 
 def windows_scenarios(game, linux):
@@ -195,8 +273,10 @@ def main():
     except KeyError as missing:
         print("e2e_wine: %s is not set" % missing, file=sys.stderr)
         return 2
-    if not os.path.isfile(Env.exe):
-        print("e2e_wine: no %s: build it first (cmake --workflow --preset windows)" % Env.exe, file=sys.stderr)
+    Env.export_exe = os.path.join(os.path.dirname(Env.exe), "velkart736-export.exe")
+    if not os.path.isfile(Env.exe) or not os.path.isfile(Env.export_exe):
+        print("e2e_wine: no %s or %s: build them first (cmake --workflow --preset windows)"
+              % (Env.exe, Env.export_exe), file=sys.stderr)
         return 2
     Env.wine, Env.wineserver = find_wine()
     if not Env.wine:
@@ -225,6 +305,8 @@ def main():
             report("a fresh Wine prefix with the font substitute", str(error))
             return finish(began)
         windows_scenarios(game, linux)
+        command_scenarios(game, linux)
+        special_input_window()
         return finish(began)
     finally:
         if Env.wineserver and os.path.isdir(os.path.join(Env.work, "prefix")):
