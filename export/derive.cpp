@@ -21,14 +21,12 @@ std::int32_t mul(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-// The favourite technique, pulled into the range 3 to 19.
 std::int32_t export_Tokui(std::int32_t storedTokui) {
     if (storedTokui < 4) return 3;
     if (storedTokui > 18) return 19;
     return storedTokui;
 }
 
-// The stance label of a clamped favourite technique.
 const char* export_StanceType(std::int32_t tokui) {
     if (tokui <= 3) return "tukiosi";
     if (tokui <= 8) return "migiyotu";
@@ -37,7 +35,6 @@ const char* export_StanceType(std::int32_t tokui) {
     return "morozasi";
 }
 
-// Wins over bouts as a double; NaN or an infinity when the bouts sum to zero.
 double export_WinRatio(std::int32_t winCount, std::int32_t lossCount) {
     const std::int32_t bouts = add(winCount, lossCount);
     if (bouts == 0) {
@@ -49,7 +46,6 @@ double export_WinRatio(std::int32_t winCount, std::int32_t lossCount) {
     return static_cast<double>(winCount) / static_cast<double>(bouts);
 }
 
-// Agility from height and weight, in 10 to 99.
 std::int32_t export_Agility(std::int32_t sinchou, std::int32_t taijuu, std::int32_t agilityAdjust) {
     // Division by a constant 2 or 5 cannot overflow; the wrapping steps around it can.
     std::int32_t agility = sub(sub(60, sub(sinchou, 159) / 2), sub(taijuu, 69) / 5);
@@ -61,12 +57,10 @@ std::int32_t export_Agility(std::int32_t sinchou, std::int32_t taijuu, std::int3
     return agility;
 }
 
-// Stamina from the final agility; no limit.
 std::int32_t export_Stamina(std::int32_t agility, std::int32_t staminaAdjust) {
     return add(add(agility, staminaAdjust), 80);
 }
 
-// Stubbornness as the game shows it; the file keeps 100 minus it.
 std::int32_t export_Ganko(std::int32_t gankoStored) {
     return sub(100, gankoStored);
 }
