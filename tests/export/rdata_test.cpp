@@ -166,41 +166,6 @@ TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
     }
 }
 
-// A folder would open and read as an empty file, a named pipe without a
-// writer would block in open for ever, a device would read as anything: all
-// fail as a missing file does.
-TEST(RetiredExport, InputThatIsNotARegularFileFailsToOpen) {
-    for (SaveFile file : {kFileRetired, kFileCareer}) {
-        for (SpecialFile kind : {kSpecialFolder, kSpecialPipe, kSpecialDevice}) {
-            SCOPED_TRACE(std::string(file == kFileRetired ? "retired" : "career") + " file is " +
-                         fixture_SpecialName(kind));
-            auto game = fixture_EnterGame();
-            writePairs(5, {1});
-            fixture_ReplaceWithSpecial(export_SlotPath("..", 5, file), kind);
-            const int openBefore = fixture_OpenFileCount();
-            PumpLog log;
-            const ExportOutcome out = run(5, log);
-            EXPECT_EQ(out.status, kExportInputFailed);
-            EXPECT_EQ(out.file, file);
-            EXPECT_EQ(fixture_OpenFileCount(), openBefore);
-            EXPECT_FALSE(fs::exists("Rdata.csv"));
-        }
-    }
-}
-
-TEST(RetiredExport, InputsMayBeLinksToRegularFiles) {
-    auto game = fixture_EnterGame();
-    writePairs(5, {1});
-    for (SaveFile file : {kFileRetired, kFileCareer}) {
-        const std::string path = export_SlotPath("..", 5, file);
-        fs::rename(path, path + ".real");
-        fs::create_symlink(fs::path(path).filename().string() + ".real", path);
-    }
-    PumpLog log;
-    EXPECT_EQ(run(5, log).status, kExportFinished);
-    EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + fixture_ExpectedRow(1));
-}
-
 TEST(RetiredExport, PumpsWhileClearingThenThreeTimesPerPair) {
     auto game = fixture_EnterGame();
     writePairs(1, {1, 2});

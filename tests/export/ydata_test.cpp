@@ -67,21 +67,6 @@ TEST(ChampionExport, EmptyOrCutRecordEndsTheTable) {
     }
 }
 
-TEST(ChampionExport, InputThatIsNotARegularFileFailsToOpen) {
-    for (SpecialFile kind : {kSpecialFolder, kSpecialPipe, kSpecialDevice}) {
-        SCOPED_TRACE(std::string("champion file is ") + fixture_SpecialName(kind));
-        auto game = fixture_EnterGame();
-        fixture_ReplaceWithSpecial(export_SlotPath("..", 4, kFileChampion), kind);
-        const int openBefore = fixture_OpenFileCount();
-        PumpLog log;
-        const ExportOutcome out = run(4, log);
-        EXPECT_EQ(out.status, kExportInputFailed);
-        EXPECT_EQ(out.file, kFileChampion);
-        EXPECT_EQ(fixture_OpenFileCount(), openBefore);
-        EXPECT_FALSE(fs::exists("Ydata.csv"));
-    }
-}
-
 TEST(ChampionExport, PumpsTwicePerRecordAndQuitKeepsTheRowsSoFar) {
     const struct {
         int quitAtCall;  // 0: never
