@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "export/export.h"
 #include "export/records.h"
@@ -16,6 +14,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -148,9 +148,24 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
+enum PathKind { kPathMissing, kPathRegular, kPathOther, kPathUnknown };
+
+// What stands at `path`, asked without opening it. Narrow paths go to the
+// system as they are (the ANSI code page on Windows, as argv gave them),
+// never through std::filesystem's own conversion.
+PathKind pathKind(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kPathMissing : kPathUnknown;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? kPathOther : kPathRegular;
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? kPathMissing : kPathUnknown;
+    return S_ISREG(info.st_mode) ? kPathRegular : kPathOther;
+#endif
 }
 
 std::string errorText(int error) {
@@ -159,12 +174,12 @@ std::string errorText(int error) {
 
 // Why `path` could not be opened, in plain words.
 std::string openFailure(const std::string& path, int error) {
-    using std::filesystem::file_type;
-    std::error_code ignored;
-    const file_type type = std::filesystem::status(std::filesystem::path(path), ignored).type();
-    if (type == file_type::not_found) return "no such file";
-    if (type != file_type::regular && type != file_type::none && type != file_type::unknown)
-        return "not a regular file";
+    switch (pathKind(path)) {
+        case kPathMissing: return "no such file";
+        case kPathOther: return "not a regular file";
+        case kPathRegular:
+        case kPathUnknown: break;
+    }
     return errorText(error);
 }
 
@@ -268,7 +283,7 @@ int exportTable(const Options& options, SaveSlot slot, Table table) {
 bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     if (slot == 0) return false;  // the game in progress is never skipped: its absence is an error
     for (SaveFile file : {kFileRetired, kFileCareer, kFileChampion}) {
-        if (exists(export_SlotPath(options.game, slot, file))) return false;
+        if (pathKind(export_SlotPath(options.game, slot, file)) != kPathMissing) return false;
     }
     return true;
 }
