@@ -130,6 +130,11 @@ class CommandTest(unittest.TestCase):
                 self.assert_written([name])
                 self.assertIn(words, self.line_for(run, "%s %s" % (SLOTS[slot], table)))
 
+    def test_options_may_carry_their_value_after_an_equals_sign(self):
+        run = self.run_tool("--game=..", "--slot=save4", "--table=ydata", "--output=" + self.out)
+        self.assertEqual(run.code, 0, run.stderr)
+        self.assert_written(["Ydata-save4.csv"])
+
     def test_one_table_to_standard_output(self):
         for slot, table in ((0, "rdata"), (3, "rdata"), (1, "ydata")):
             with self.subTest(slot=slot, table=table):
