@@ -58,8 +58,8 @@ void RunMainMenu() {
     DrawMainMenu();
     // Once, before the first pass: let go of whatever is held, then wait
     // for a press, which the first pass then tests.
-    while (PumpMessages() == 0 && CheckAnyInput(kInputAll) != 0) SleepMilliseconds(1);
-    while (PumpMessages() == 0 && CheckAnyInput(kInputAll) == 0) SleepMilliseconds(1);
+    if (WaitForRelease() == 0)
+        while (PumpMessages() == 0 && CheckAnyInput(kInputAll) == 0) SleepMilliseconds(1);
 
     for (;;) {
         for (int k = 0; k < kSlotRows; ++k) {

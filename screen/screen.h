@@ -1,10 +1,27 @@
 // screen.h - the window, drawing and input layer the tool runs on.
 //
 // One API, one implementation file per platform:
-//   screen_core.cpp    settings made before Initialize, "Log.txt", the waits
+//   screen_core.cpp    settings made before Initialize, "Log.txt", the input
+//                      state and its queries, the waits, the Shift-JIS cells
 //   screen_sdl.cpp     Linux: SDL2 + SDL2_ttf + fontconfig + iconv
 //   screen_win32.cpp   Windows: Win32 GDI only
 //   screen_script.cpp  tests: records drawing, plays a script of input
+// Each backend only feeds the core the events its PumpMessages reads, so
+// the input rules below hold alike on every platform. What differs:
+//
+//                      SDL (Linux)               Win32                    script
+//   key codes          SDL scancodes             virtual-key codes        the script's
+//   pads               SDL joystick buttons,     winmm joyGetPosEx        the script's
+//                      hats (opened after the    buttons, POV (probed
+//                      first frame)              after the first frame)
+//   one-copy lock      per user and title        per session and title    none
+//                      (flock in XDG_RUNTIME_DIR) (window class + mutex)
+//   window destroyed   pump answers -1, exit 0   pump answers -1, exit 0  -
+//   display lost       one line on stderr,       -                        -
+//                      exit 1; stdio flushed
+//   quit from outside  SIGTERM, SIGINT, SIGHUP,  WM_QUIT                  the script's
+//                      SIGQUIT
+//   double-click time  500 ms                    GetDoubleClickTime       500 ms
 //
 // Conventions: every operation answers -1 on failure and 0 otherwise unless
 // its comment says more. PumpMessages answering -1 means "end the program".
@@ -42,9 +59,13 @@ int Initialize();
 // Closes the window and releases everything.
 int Shutdown();
 // Handles pending messages without waiting; -1 once the window is gone or a
-// quit message came from outside (never from the user).
+// quit message came from outside (never from the user). Within a
+// millisecond of the last pump it answers from the state that pump left,
+// so an export may pump as often as it likes.
 int PumpMessages();
-// Sleeps through the layer, so that the scripted backend can skip it.
+// Sleeps at least `ms`, then on until input, a quit or the layer's idle
+// limit: nothing the tool waits for changes without input, and a timed
+// wait uses WaitMilliseconds. The scripted backend only moves its clock.
 void SleepMilliseconds(int ms);
 
 // --- drawing ---
@@ -70,10 +91,16 @@ int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font
                      ScreenColor edgeColor, int vertical);
 
 // --- waits ---
-// Waits until nothing is held, then until something is pressed; 0 at once
-// when the pump answers -1.
+// Waits until no key, pad or mouse button is held anywhere (a button pressed
+// in the window counts until it is let go, wherever the pointer went).
+// Answers 0, or -1 at once when the pump answers -1.
+int WaitForRelease();
+// WaitForRelease, then waits until CheckAnyInput(kInputAll) is nonzero and
+// answers it; 0 at once when the pump answers -1. The second press of a
+// double-click whose first press came before the wait does not count.
 int WaitForKey();
-// Pumps with 1 ms sleeps; returns early when the pump answers -1.
+// Pumps until `ms` have passed, blocked between pumps until input or the
+// deadline; returns early when the pump answers -1.
 int WaitMilliseconds(int ms);
 
 // --- input ---

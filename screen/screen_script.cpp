@@ -1,6 +1,6 @@
 // screen_script.cpp - the screen layer for unit tests: no window, no clock.
 //   drawing       recorded as ScriptCall entries
-//   input         read from the script's state at the current pump
+//   input         each pump feeds the core the change to the script's state
 //   sleeps        advance a virtual millisecond clock
 //   PumpMessages  answers -1 once the script says quit, or past its limit
 #include "screen/screen_script.h"
@@ -14,7 +14,9 @@ static std::function<void()> presentHook;
 static int pumps = 0, sleeps = 0, fontsMade = 0, initializeResult = 0;
 static std::uint64_t clockMs = 0;
 static bool ranOut = false;
+static ScriptInput fed;  // the state the core has been fed up to
 constexpr int kPumpLimit = 1000000;
+static const ScriptInput kReleased = {0, 0, 0, 0, 0, 1, 0, 0};
 
 void script_Reset(std::vector<ScriptInput> input) {
     script = std::move(input);
@@ -23,6 +25,9 @@ void script_Reset(std::vector<ScriptInput> input) {
     pumps = sleeps = fontsMade = initializeResult = 0;
     clockMs = 0;
     ranOut = false;
+    fed = kReleased;
+    screen_InputReset();
+    screen_FeedFocus(true);
 }
 
 void script_SetInitializeResult(int result) { initializeResult = result; }
@@ -33,7 +38,7 @@ int script_Sleeps() { return sleeps; }
 bool script_RanOut() { return ranOut; }
 
 static ScriptInput script_Now() {
-    ScriptInput now = {0, 0, 0, 0, 0, 1, 0, 0};
+    ScriptInput now = kReleased;
     for (const ScriptInput& step : script)
         if (step.fromPump <= pumps) now = step;
     return now;
@@ -41,15 +46,20 @@ static ScriptInput script_Now() {
 
 static void script_Record(ScriptCallKind kind, int x, int y, int x2, int y2, const char* text,
                           ScreenColor color, int font) {
-    calls.push_back({kind, x, y, x2, y2, text ? text : "", color, font, pumps});
+    calls.push_back({kind, x, y, x2, y2, text ? text : "", color, font, pumps, clockMs});
 }
 
+std::uint64_t script_Milliseconds() { return clockMs; }
 std::uint64_t screen_Milliseconds() { return clockMs; }
+int screen_DoubleClickMs() { return 500; }
 
 void SleepMilliseconds(int ms) {
     ++sleeps;
     clockMs += static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
 }
+
+// Input may come at any pump, so a block is one sleep.
+void screen_Block(int) { SleepMilliseconds(1); }
 
 int Initialize() {
     script_Record(kCallInitialize, 0, 0, 0, 0, nullptr, 0, 0);
@@ -61,13 +71,33 @@ int Shutdown() {
     return 0;
 }
 
+// Feeds the events from the state fed so far to `now`, in the order a
+// platform reports them: focus, pointer, buttons, keys, pads, quit.
+static void script_Feed(const ScriptInput& now) {
+    if (now.active != fed.active) screen_FeedFocus(now.active != 0);
+    if (now.minimized != fed.minimized) screen_FeedMinimized(now.minimized != 0);
+    if (now.x != fed.x || now.y != fed.y) screen_FeedPointer(now.x, now.y);
+    for (int bit : {kMouseLeft, kMouseRight, kMouseMiddle})
+        if ((now.buttons & bit) != (fed.buttons & bit)) screen_FeedButton(bit, (now.buttons & bit) != 0, now.x, now.y);
+    if (now.key != fed.key) {
+        if (fed.key) screen_FeedKey(fed.key, false);
+        if (now.key) screen_FeedKey(now.key, true);
+    }
+    if (now.pad != fed.pad) screen_FeedPads(now.pad != 0);
+    if (now.quit && !fed.quit) screen_FeedQuit();
+    fed = now;
+}
+
+// Every pump is a real one: the clock only moves with sleeps.
 int PumpMessages() {
     if (pumps >= kPumpLimit) {
         ranOut = true;
         return -1;
     }
     ++pumps;
-    return script_Now().quit ? -1 : 0;
+    screen_BeginPump();
+    script_Feed(script_Now());
+    return screen_PumpAnswer();
 }
 
 int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
@@ -109,25 +139,3 @@ int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font
     return 0;
 }
 
-int GetMousePosition(int* x, int* y) {
-    ScriptInput now = script_Now();
-    if (x) *x = now.x;
-    if (y) *y = now.y;
-    return 0;
-}
-
-int GetMouseButtons() { return script_Now().buttons; }
-
-int CheckAnyInput(int mask) {
-    ScriptInput now = script_Now();
-    if ((mask & kInputKeys) && now.key) return now.key;
-    if ((mask & kInputMouse) && now.buttons && now.active && !now.minimized && now.x >= 0 &&
-        now.x < kScreenWidth && now.y >= 0 && now.y < kScreenHeight)
-        return -1;
-    return 0;
-}
-
-int IsWindowActive() {
-    ScriptInput now = script_Now();
-    return now.active && !now.minimized ? 1 : 0;
-}

@@ -1,11 +1,14 @@
 // screen_script.h - the scripted backend's controls, for tests only.
-// Input is a script of states, each in force from a given pump on; every
-// drawing call is recorded with the number of pumps made before it. Sleeps
-// only advance a clock, so a whole session runs in microseconds.
+// Input is a script of states, each in force from a given pump on: the pump
+// that reaches a state feeds the screen core the events that lead to it, as
+// a platform backend would. Every drawing call is recorded with the number
+// of pumps made before it and the clock. Sleeps only advance the clock, one
+// millisecond each, so a whole session runs in microseconds.
 #pragma once
 
 #include "screen/screen.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ struct ScriptInput {
     int active;    // 1: the window is the active one
     int minimized;
     int quit;      // 1: the pump answers -1 from here on
+    int pad = 0;   // 1: a pad button is held
 };
 
 enum ScriptCallKind { kCallInitialize, kCallShutdown, kCallClear, kCallBox, kCallText, kCallPresent, kCallFont };
@@ -29,6 +33,7 @@ struct ScriptCall {
     ScreenColor color;
     int font;          // text: the font handle; box: filled
     int pump;          // pumps made before the call
+    std::uint64_t ms;  // the clock at the call
 };
 
 // Starts a new session with this input script and no recorded calls.
@@ -42,5 +47,7 @@ const std::vector<ScriptCall>& script_Calls();
 // Pumps and 1 ms sleeps made since the reset.
 int script_Pumps();
 int script_Sleeps();
+// The virtual clock, in milliseconds since the reset.
+std::uint64_t script_Milliseconds();
 // True when the script's pump limit was reached: the code under test looped.
 bool script_RanOut();

@@ -1,25 +1,33 @@
 // screen_sdl.cpp - the screen layer on Linux: SDL2 for the window and input,
 // SDL2_ttf + fontconfig for the Japanese gothic face, iconv for Shift-JIS.
 //   Initialize/Shutdown   one copy per user (flock), X11 or Wayland only
-//   PumpMessages          close requests ignored; SIGTERM/SIGINT end the loop
+//   PumpMessages          at most one round of X traffic a millisecond; close
+//                         requests ignored; SIGTERM, SIGINT, SIGHUP and
+//                         SIGQUIT, or the window destroyed, end the loop
+//   sleeps and waits      blocked in poll on the display connection
 //   drawing               software back buffer blitted to the window surface
 //   text                  CP932 -> UTF-32 per character, Solid glyphs cached,
 //                         8/16-pixel cells (6/12 for the 12-pixel font)
-//   input                 presses latched per pump, so short clicks count
+//   input                 fed to the core's one input state; pads through
+//                         SDL's joystick events, opened after the first frame
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,39 +40,105 @@ struct SdlFont {
     int size;  // full-width cell; half-width cells are half of it
 };
 
-static SDL_Window* window = nullptr;
-static SDL_Surface* backBuffer = nullptr;
-static std::vector<SdlFont> fonts;  // index = handle; 0 is the default font
-static std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
-static std::string fontFile;
-static long fontIndex = 0;
-static iconv_t sjisToUtf32 = reinterpret_cast<iconv_t>(-1);
-static int lockFd = -1;
-static int quitReceived = 0;
-static int active = 0, minimized = 0;
-static int mouseX = 0, mouseY = 0;
-static int buttonsHeld = 0, buttonsPressed = 0;  // pressed: went down since the last pump
-static std::vector<int> keysHeld;
-static int keyPressed = 0;
+// Everything the backend holds between calls, reset by assignment.
+struct SdlState {
+    SDL_Window* window = nullptr;
+    SDL_Surface* backBuffer = nullptr;
+    std::vector<SdlFont> fonts;  // index = handle; 0 is the default font
+    std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
+    std::string fontFile;
+    long fontIndex = 0;
+    iconv_t sjisToUtf32 = reinterpret_cast<iconv_t>(-1);
+    int lockFd = -1;
+    Display* display = nullptr;  // X11 only; null under Wayland
+    Window xWindow = 0;
+    int padsOpened = 0;           // the joystick subsystem is up
+    std::vector<SDL_Joystick*> pads;
+};
 
-std::uint64_t screen_Milliseconds() { return SDL_GetTicks64(); }
+static SdlState sdl;
 
-// Sleeps at least `ms`; on an idle window up to kIdleSleepMs, unless the
-// display server sends something first (input, focus, exposure) or a signal
-// arrives. A plain 1 ms sleep per menu pass wakes the process a thousand
-// times a second for nothing; the timed waits go by the clock, not by sleeps.
-constexpr int kIdleSleepMs = 10;
-static int displayFd = -1;
+// Set from signal handlers: the only state they touch, with the pipe that
+// wakes a blocked poll.
+static volatile sig_atomic_t quitSignalled = 0;
+static int wakePipe[2] = {-1, -1};
+
+// A quiet window blocks this long at most between pumps: SDL applies some
+// focus changes only on a later pump, and hot-plugged pads show up on one.
+// With a pad open its buttons are read this often instead.
+constexpr int kIdleBlockMs = 250, kPadBlockMs = 16;
+
+std::uint64_t screen_Milliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+int screen_DoubleClickMs() { return 500; }
+
+// Pads are opened after the first frame, so their devices cost start-up
+// nothing; the first sleep comes after the menu is shown.
+static void sdl_OpenPads() {
+    if (sdl.padsOpened || !sdl.window) return;
+    sdl.padsOpened = 1;
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+void screen_Block(int ms) {
+    if (ms <= 0) return;
+    sdl_OpenPads();
+    if (!sdl.display) {  // Wayland: no descriptor to wait on
+        SDL_Delay(static_cast<Uint32>(ms < kPadBlockMs ? ms : kPadBlockMs));
+        return;
+    }
+    // Requests still buffered must reach the server before we sleep, and
+    // events Xlib has already read would not wake poll.
+    if (quitSignalled || XEventsQueued(sdl.display, QueuedAfterFlush) > 0) return;
+    const int cap = sdl.pads.empty() ? kIdleBlockMs : kPadBlockMs;
+    pollfd wake[2] = {{ConnectionNumber(sdl.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    poll(wake, wakePipe[0] >= 0 ? 2 : 1, ms < cap ? ms : cap);
+}
 
 void SleepMilliseconds(int ms) {
-    if (ms < 0) ms = 0;
-    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(ms);
-    if (displayFd >= 0 && ms < kIdleSleepMs) {
-        pollfd wake = {displayFd, POLLIN, 0};
-        poll(&wake, 1, kIdleSleepMs);
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    screen_Block(kIdleBlockMs);
+}
+
+static void sdl_OnSignal(int) {
+    quitSignalled = 1;
+    if (wakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+        errno = saved;
     }
-    const Uint64 now = SDL_GetTicks64();
-    if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+}
+
+// The signals that ask a program to end: the terminal closed, Ctrl+C,
+// Ctrl+\, kill. Each ends the loop like a quit message, so the files are
+// closed in order.
+static void sdl_CatchSignals() {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = sdl_OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+}
+
+// An X error about our window means it was destroyed from outside; the
+// program then ends as after a quit. Others are left alone: the default
+// handler would end the process.
+static int sdl_OnXError(Display*, XErrorEvent* error) {
+    if (sdl.xWindow && error->resourceid == sdl.xWindow) screen_FeedQuit();
+    return 0;
+}
+
+// The display connection is gone and Xlib cannot go on: one line, and
+// exit, which flushes the stdio buffers so every row written so far is
+// whole on disk.
+static int sdl_OnXIoError(Display*) {
+    std::fputs("velkart736: lost the connection to the display\n", stderr);
+    std::exit(1);
 }
 
 // One copy per user and title: the lock lives as long as the process, even
@@ -84,11 +158,11 @@ static int sdl_TakeLock(const char* title) {
         path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-" +
                std::to_string(getuid()) + ".lock";
     }
-    lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd < 0) return 0;  // nowhere to keep a lock: let this copy run
-    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        close(lockFd);
-        lockFd = -1;
+    sdl.lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (sdl.lockFd < 0) return 0;  // nowhere to keep a lock: let this copy run
+    if (flock(sdl.lockFd, LOCK_EX | LOCK_NB) != 0) {
+        close(sdl.lockFd);
+        sdl.lockFd = -1;
         return -1;
     }
     return 0;
@@ -116,23 +190,23 @@ static int sdl_FindJapaneseFace() {
                   FcCharSetHasChar(charset, 0x7D42) && FcCharSetHasChar(charset, 0x2026);
         if (ok) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            fontFile = reinterpret_cast<const char*>(file);
-            fontIndex = index;
+            sdl.fontFile = reinterpret_cast<const char*>(file);
+            sdl.fontIndex = index;
         }
         FcPatternDestroy(match);
         if (ok) return 0;
     }
-    std::fprintf(stderr, "velkart736: no Japanese gothic font found (Debian: fonts-ipafont-gothic)\n");
+    std::fprintf(stderr, "velkart736: no Japanese gothic font found (Debian: sdl.fonts-ipafont-gothic)\n");
     return -1;
 }
 
 static int sdl_OpenFont(int size) {
-    TTF_Font* face = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
+    TTF_Font* face = TTF_OpenFontIndex(sdl.fontFile.c_str(), size, sdl.fontIndex);
     if (!face) return -1;
     TTF_SetFontStyle(face, TTF_STYLE_BOLD);  // weight 600: the kit's thickness 6
     TTF_SetFontHinting(face, TTF_HINTING_MONO);
-    fonts.push_back({face, size});
-    return static_cast<int>(fonts.size()) - 1;
+    sdl.fonts.push_back({face, size});
+    return static_cast<int>(sdl.fonts.size()) - 1;
 }
 
 // True when the video driver shows windows to a person. SDL would otherwise
@@ -147,12 +221,15 @@ static bool sdl_HasDisplay() {
 
 int Initialize() {
     const ScreenSettings& s = screen_Settings();
-    if (window) return -1;
+    if (sdl.window) return -1;
+    sdl = SdlState{};
+    screen_InputReset();
     if (sdl_TakeLock(s.title) != 0) return -1;
 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours catch more signals, and wake a blocked wait
     setenv("SDL_VIDEO_X11_WMCLASS", s.title, 1);  // the title names the window class; SDL reads only the environment here
     if (!s.userCloseEnabled)  // the environment must not switch the close box back on
         SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_OVERRIDE);
@@ -170,93 +247,119 @@ int Initialize() {
         Shutdown();
         return -1;
     }
-    sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
-    if (sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0 ||
+    sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
+    if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0 ||
         sdl_FindJapaneseFace() != 0 || sdl_OpenFont(16) != 0) {
         Shutdown();
         return -1;
     }
-    window = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
-    backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                SDL_PIXELFORMAT_ARGB8888);
-    if (!window || !backBuffer || !SDL_GetWindowSurface(window)) {
+    sdl.window = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+    sdl.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!sdl.window || !sdl.backBuffer || !SDL_GetWindowSurface(sdl.window)) {
         Shutdown();
         return -1;
     }
-    SDL_FillRect(backBuffer, nullptr, MakeColor(0, 0, 0));
+    SDL_FillRect(sdl.backBuffer, nullptr, MakeColor(0, 0, 0));
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        displayFd = ConnectionNumber(info.info.x11.display);
-    active = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0;
+    if (SDL_GetWindowWMInfo(sdl.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        sdl.display = info.info.x11.display;
+        sdl.xWindow = info.info.x11.window;
+        XSetErrorHandler(sdl_OnXError);
+        XSetIOErrorHandler(sdl_OnXIoError);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the window's DestroyNotify
+    }
+    sdl_CatchSignals();
+    screen_FeedFocus((SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
     return 0;
 }
 
 int Shutdown() {
-    for (auto& entry : glyphCache) SDL_FreeSurface(entry.second);
-    glyphCache.clear();
-    for (SdlFont& font : fonts) TTF_CloseFont(font.face);
-    fonts.clear();
+    for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
+    for (SdlFont& font : sdl.fonts) TTF_CloseFont(font.face);
     if (TTF_WasInit()) TTF_Quit();
-    if (sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sjisToUtf32);
-    sjisToUtf32 = reinterpret_cast<iconv_t>(-1);
-    if (backBuffer) SDL_FreeSurface(backBuffer);
-    backBuffer = nullptr;
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
-    displayFd = -1;
+    if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
+    if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
+    for (SDL_Joystick* pad : sdl.pads) SDL_JoystickClose(pad);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    // SDL_Quit puts Xlib's own error handler back, which ends the process
+    // on the error a window destroyed from outside leaves: take it here.
+    if (sdl.display) XSync(sdl.display, False);
     SDL_Quit();
-    if (lockFd >= 0) close(lockFd);
-    lockFd = -1;
+    if (sdl.lockFd >= 0) close(sdl.lockFd);
+    sdl = SdlState{};
+    screen_InputReset();
     return 0;
+}
+
+// Whether any open pad has a button or its hat pressed.
+static bool sdl_PadsHeld() {
+    for (SDL_Joystick* pad : sdl.pads) {
+        for (int i = 0, n = SDL_JoystickNumButtons(pad); i < n; ++i)
+            if (SDL_JoystickGetButton(pad, i)) return true;
+        for (int i = 0, n = SDL_JoystickNumHats(pad); i < n; ++i)
+            if (SDL_JoystickGetHat(pad, i) != SDL_HAT_CENTERED) return true;
+    }
+    return false;
 }
 
 static void sdl_HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:  // SIGTERM or SIGINT: SDL turns them into this
-        quitReceived = 1;
-        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: active = 1; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: active = 0; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized = 1; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: screen_FeedFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: screen_FeedFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: screen_FeedMinimized(true); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimized = 0; break;
-        case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(window); break;
+        case SDL_WINDOWEVENT_SHOWN: screen_FeedMinimized(false); break;
+        case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(sdl.window); break;
         case SDL_WINDOWEVENT_LEAVE: break;  // keep the last position, as the kit does
         default: break;  // the close request is ignored: the user cannot close the tool
         }
         break;
+    case SDL_SYSWMEVENT:
+        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+            e.syswm.msg->msg.x11.event.xdestroywindow.window == sdl.xWindow)
+            screen_FeedQuit();
+        break;
     case SDL_MOUSEMOTION:
-        mouseX = e.motion.x;
-        mouseY = e.motion.y;
+        screen_FeedPointer(e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        int bit = e.button.button == SDL_BUTTON_LEFT    ? kMouseLeft
-                  : e.button.button == SDL_BUTTON_RIGHT ? kMouseRight
-                  : e.button.button == SDL_BUTTON_MIDDLE ? kMouseMiddle : 0;
-        mouseX = e.button.x;
-        mouseY = e.button.y;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-            buttonsHeld |= bit;
-            buttonsPressed |= bit;
-        } else {
-            buttonsHeld &= ~bit;
-        }
+        // X grabs the pointer for the window a button went down in, so the
+        // release comes here wherever the pointer is by then.
+        const int bit = e.button.button == SDL_BUTTON_LEFT     ? kMouseLeft
+                        : e.button.button == SDL_BUTTON_RIGHT  ? kMouseRight
+                        : e.button.button == SDL_BUTTON_MIDDLE ? kMouseMiddle : 0;
+        if (bit) screen_FeedButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        else screen_FeedPointer(e.button.x, e.button.y);
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat) {
-            int code = e.key.keysym.scancode ? static_cast<int>(e.key.keysym.scancode) : SDL_NUM_SCANCODES;
-            keysHeld.push_back(code);
-            if (!keyPressed) keyPressed = code;
-        }
-        break;
     case SDL_KEYUP:
-        std::erase(keysHeld, e.key.keysym.scancode ? static_cast<int>(e.key.keysym.scancode) : SDL_NUM_SCANCODES);
+        if (!e.key.repeat)
+            screen_FeedKey(e.key.keysym.scancode ? static_cast<int>(e.key.keysym.scancode) : SDL_NUM_SCANCODES,
+                           e.type == SDL_KEYDOWN);
+        break;
+    case SDL_JOYDEVICEADDED:
+        if (SDL_Joystick* pad = SDL_JoystickOpen(e.jdevice.which)) sdl.pads.push_back(pad);
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        for (size_t i = 0; i < sdl.pads.size(); ++i) {
+            if (SDL_JoystickInstanceID(sdl.pads[i]) != e.jdevice.which) continue;
+            SDL_JoystickClose(sdl.pads[i]);
+            sdl.pads.erase(sdl.pads.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        screen_FeedPads(sdl_PadsHeld());
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYHATMOTION:
+        screen_FeedPads(sdl_PadsHeld());
         break;
     default:
         break;
@@ -264,23 +367,25 @@ static void sdl_HandleEvent(const SDL_Event& e) {
 }
 
 int PumpMessages() {
-    if (!window) return -1;
-    buttonsPressed = 0;
-    keyPressed = 0;
+    if (!sdl.window) return -1;
+    if (quitSignalled) screen_FeedQuit();
+    // An export pumps several times a row: within the same millisecond the
+    // state latched by the last pump is still the answer.
+    if (screen_PumpFromLatch()) return screen_PumpAnswer();
     // One pump, then drain: SDL_PollEvent would ask the X server again for
-    // every event, which is most of the idle menu's cost.
+    // every event.
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl_HandleEvent(e);
-    return quitReceived ? -1 : 0;
+    return screen_PumpAnswer();
 }
 
 int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
 
 int Present() {
-    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!target || SDL_BlitSurface(backBuffer, nullptr, target, nullptr) != 0) return -1;
-    return SDL_UpdateWindowSurface(window) == 0 ? 0 : -1;
+    SDL_Surface* target = sdl.window ? SDL_GetWindowSurface(sdl.window) : nullptr;
+    if (!target || SDL_BlitSurface(sdl.backBuffer, nullptr, target, nullptr) != 0) return -1;
+    return SDL_UpdateWindowSurface(sdl.window) == 0 ? 0 : -1;
 }
 
 int SetCursorVisible(int visible) {
@@ -288,30 +393,30 @@ int SetCursorVisible(int visible) {
 }
 
 int ClearScreen(const void* area) {
-    if (area || !backBuffer) return -1;
-    return SDL_FillRect(backBuffer, nullptr, MakeColor(0, 0, 0)) == 0 ? 0 : -1;
+    if (area || !sdl.backBuffer) return -1;
+    return SDL_FillRect(sdl.backBuffer, nullptr, MakeColor(0, 0, 0)) == 0 ? 0 : -1;
 }
 
 int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
-    if (!backBuffer) return -1;
+    if (!sdl.backBuffer) return -1;
     if (filled) {
         SDL_Rect r = {x1, y1, x2 - x1, y2 - y1};
-        return SDL_FillRect(backBuffer, &r, color) == 0 ? 0 : -1;
+        return SDL_FillRect(sdl.backBuffer, &r, color) == 0 ? 0 : -1;
     }
     SDL_Rect edges[4] = {{x1, y1, x2 - x1, 1}, {x1, y2 - 1, x2 - x1, 1},
                          {x1, y1, 1, y2 - y1}, {x2 - 1, y1, 1, y2 - y1}};
-    return SDL_FillRects(backBuffer, edges, 4, color) == 0 ? 0 : -1;
+    return SDL_FillRects(sdl.backBuffer, edges, 4, color) == 0 ? 0 : -1;
 }
 
 // A rendered glyph in the font's palette: index 0 is the transparent key,
 // the ink's colour is set just before each blit.
 static SDL_Surface* sdl_Glyph(int font, Uint32 codepoint) {
     std::uint64_t key = static_cast<std::uint64_t>(font) << 32 | codepoint;
-    auto found = glyphCache.find(key);
-    if (found != glyphCache.end()) return found->second;
-    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(fonts[static_cast<size_t>(font)].face, codepoint,
+    auto found = sdl.glyphCache.find(key);
+    if (found != sdl.glyphCache.end()) return found->second;
+    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(sdl.fonts[static_cast<size_t>(font)].face, codepoint,
                                                  SDL_Color{255, 255, 255, 255});
-    glyphCache.emplace(key, glyph);
+    sdl.glyphCache.emplace(key, glyph);
     return glyph;
 }
 
@@ -321,31 +426,32 @@ static Uint32 sdl_DecodeCp932(const char* bytes, size_t length) {
     char* inPtr = in;
     char* outPtr = reinterpret_cast<char*>(out);
     size_t inLeft = length, outLeft = sizeof out;
-    iconv(sjisToUtf32, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(sjisToUtf32, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
+    iconv(sdl.sjisToUtf32, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(sdl.sjisToUtf32, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
     return static_cast<Uint32>(out[0]) | static_cast<Uint32>(out[1]) << 8 |
            static_cast<Uint32>(out[2]) << 16 | static_cast<Uint32>(out[3]) << 24;
 }
 
-static bool sdl_IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+struct SdlTextRun {
+    int y, font;
+    SDL_Color ink;
+};
+
+static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* context) {
+    const SdlTextRun& run = *static_cast<const SdlTextRun*>(context);
+    Uint32 codepoint = sdl_DecodeCp932(bytes, length);
+    SDL_Surface* glyph = codepoint > 0x20 ? sdl_Glyph(run.font, codepoint) : nullptr;
+    if (!glyph) return;
+    SDL_SetPaletteColors(glyph->format->palette, &run.ink, 1, 1);
+    SDL_Rect at = {x, run.y, 0, 0};
+    SDL_BlitSurface(glyph, nullptr, sdl.backBuffer, &at);
+}
 
 static int sdl_DrawString(int x, int y, const char* text, ScreenColor color, int font) {
-    if (!backBuffer || !text || font < 0 || static_cast<size_t>(font) >= fonts.size()) return -1;
-    const int full = fonts[static_cast<size_t>(font)].size;
-    SDL_Color ink = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                     static_cast<Uint8>(color), 255};
-    for (const char* p = text; *p;) {
-        size_t length = sdl_IsLeadByte(static_cast<unsigned char>(*p)) && p[1] ? 2 : 1;
-        Uint32 codepoint = sdl_DecodeCp932(p, length);
-        SDL_Surface* glyph = codepoint > 0x20 ? sdl_Glyph(font, codepoint) : nullptr;
-        if (glyph) {
-            SDL_SetPaletteColors(glyph->format->palette, &ink, 1, 1);
-            SDL_Rect at = {x, y, 0, 0};
-            SDL_BlitSurface(glyph, nullptr, backBuffer, &at);
-        }
-        x += length == 2 ? full : full / 2;
-        p += length;
-    }
+    if (!sdl.backBuffer || !text || font < 0 || static_cast<size_t>(font) >= sdl.fonts.size()) return -1;
+    SdlTextRun run = {y, font, {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                                static_cast<Uint8>(color), 255}};
+    screen_WalkCells(text, x, sdl.fonts[static_cast<size_t>(font)].size, sdl_DrawCell, &run);
     return 0;
 }
 
@@ -356,7 +462,7 @@ int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor /*ed
 int CreateFontHandle(const char* /*face*/, int size, int /*thickness*/, int /*type*/,
                      int /*charSet*/, int /*edgeSize*/, int /*italic*/, int handle) {
     // Only the default face exists here; every font is a size of it.
-    if (handle != -1 || fonts.empty()) return -1;
+    if (handle != -1 || sdl.fonts.empty()) return -1;
     return sdl_OpenFont(size == -1 ? 16 : size);
 }
 
@@ -365,24 +471,3 @@ int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font
     if (vertical) return -1;
     return sdl_DrawString(x, y, text, color, font);
 }
-
-int GetMousePosition(int* x, int* y) {
-    if (x) *x = mouseX;
-    if (y) *y = mouseY;
-    return 0;
-}
-
-int GetMouseButtons() { return buttonsHeld | buttonsPressed; }
-
-int CheckAnyInput(int mask) {
-    if (mask & kInputKeys) {
-        if (!keysHeld.empty()) return keysHeld.front();
-        if (keyPressed) return keyPressed;
-    }
-    if ((mask & kInputMouse) && (buttonsHeld | buttonsPressed) && IsWindowActive() &&
-        mouseX >= 0 && mouseX < kScreenWidth && mouseY >= 0 && mouseY < kScreenHeight)
-        return -1;
-    return 0;
-}
-
-int IsWindowActive() { return active && !minimized ? 1 : 0; }

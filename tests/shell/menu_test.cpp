@@ -125,18 +125,44 @@ TEST_F(MenuTest, AKeyHeldWhenTheMenuAppearsMustBeLetGoFirst) {
     EXPECT_EQ(ran, std::vector<std::string>{"Y0"});
 }
 
+TEST_F(MenuTest, AButtonHeldWhenTheMenuAppearsCountsUntilLetGoWhereverThePointerWent) {
+    // Dragged out of the window and back over slot 0's Rdata, the button is
+    // still the one from before: only the later click on slot 0's Ydata runs.
+    std::vector<std::string> ran = RunMenu({At(0, 300, 108, kMouseLeft), At(3, 700, 108, kMouseLeft),
+                                            At(6, 300, 108, kMouseLeft), At(10, 300, 108), At(15, 460, 108, kMouseLeft),
+                                            At(18, 460, 108), At(1000, 0, 0, 0, 44), At(1005), Quit(2000)});
+    EXPECT_EQ(ran, std::vector<std::string>{"Y0"});
+}
+
+TEST_F(MenuTest, AfterAnExportTheMenuPausesExactly200MillisecondsBeforeItTestsTheNextLabel) {
+    // Slot 0's Ydata, dismissed by a key; a press held over slot 2's Ydata
+    // through the pause runs it as soon as the pause ends.
+    RunMenu({At(0), At(3, 460, 108, kMouseLeft), At(6, 460, 108), At(600, 0, 0, 0, 30),
+             At(605, 460, 188, kMouseLeft), At(1000, 460, 188), At(1100, 0, 0, 0, 31), At(1105), Quit(1500)});
+    const std::vector<ScriptCall>& calls = script_Calls();
+    std::vector<size_t> progress;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].kind == kCallText && calls[i].text == kTextProgress) progress.push_back(i);
+    ASSERT_EQ(progress.size(), 2u);
+    size_t redrawn = progress[1];
+    while (redrawn > 0 && calls[redrawn].kind != kCallPresent) --redrawn;
+    ASSERT_GT(redrawn, progress[0]);
+    EXPECT_EQ(calls[progress[1]].ms - calls[redrawn].ms, 200u) << "the menu's pause after an export";
+}
+
 TEST_F(MenuTest, APressStillHeldAfterThePauseRunsALaterLabelOfTheSamePass) {
     // The press that dismisses the completion screen of slot 0's Ydata (an
     // empty file: a few pumps) lands on slot 2's Ydata, tested later in the
-    // same pass.
+    // same pass. It comes well after the double-click time (one pump per
+    // millisecond while the screen waits).
     std::vector<std::string> held = RunMenu({At(0), At(3, 460, 108, kMouseLeft), At(6, 460, 108),
-                                             At(20, 460, 188, kMouseLeft), At(400, 460, 188),
-                                             At(420, 0, 0, 0, 30), At(425), Quit(900)});
+                                             At(600, 460, 188, kMouseLeft), At(1000, 460, 188),
+                                             At(1020, 0, 0, 0, 30), At(1025), Quit(1500)});
     EXPECT_EQ(held, (std::vector<std::string>{"Y0", "Y2"}));
 
     // Let go before the 200 ms pause ends, the same press runs nothing.
     std::vector<std::string> released = RunMenu({At(0), At(3, 460, 108, kMouseLeft), At(6, 460, 108),
-                                                 At(20, 460, 188, kMouseLeft), At(100, 460, 188), Quit(900)});
+                                                 At(600, 460, 188, kMouseLeft), At(700, 460, 188), Quit(1500)});
     EXPECT_EQ(released, std::vector<std::string>{"Y0"});
 }
 

@@ -101,14 +101,44 @@ ScriptInput Inactive(int from, int x, int y, int buttons) {
     return s;
 }
 
+ScriptInput Pad(int from) {
+    ScriptInput s = At(from);
+    s.pad = 1;
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Presses, WaitTest,
     ::testing::Values(
         WaitCase{"KeyHeldFromBeforeMustBeLetGo", {At(0, 0, 0, 0, 30), At(10), At(14, 0, 0, 0, 31)}, 14},
-        WaitCase{"ButtonHeldFromBeforeMustBeLetGo", {At(0, 5, 5, kMouseLeft), At(10, 5, 5), At(12, 5, 5, kMouseLeft)}, 12},
+        WaitCase{"ButtonHeldFromBeforeMustBeLetGo", {At(0, 5, 5, kMouseLeft), At(10, 5, 5), At(600, 5, 5, kMouseLeft)}, 600},
         WaitCase{"ClickOutsideTheWindowDoesNotCount", {At(0), At(3, 700, 5, kMouseLeft), At(5), At(9, 0, 0, 0, 30)}, 9},
         WaitCase{"ClickWhileInactiveDoesNotCount", {At(0), Inactive(3, 5, 5, kMouseLeft), At(5), At(9, 0, 0, 0, 30)}, 9},
-        WaitCase{"PumpAnsweringMinusOneEndsTheWait", {At(0, 0, 0, 0, 30), Quit(4)}, 4}),
+        WaitCase{"PumpAnsweringMinusOneEndsTheWait", {At(0, 0, 0, 0, 30), Quit(4)}, 4},
+        // A button pressed in the window is held until let go, wherever the
+        // pointer went and whatever window was active meanwhile.
+        WaitCase{"ButtonDraggedOutAndBackIsStillHeld",
+                 {At(0, 5, 5, kMouseLeft), At(5, 700, 5, kMouseLeft), At(8, 5, 5, kMouseLeft), At(12, 5, 5),
+                  At(20, 5, 5, 0, 31)}, 20},
+        WaitCase{"ButtonHeldAcrossADeactivationIsStillHeld",
+                 {At(0, 5, 5, kMouseLeft), Inactive(5, 5, 5, kMouseLeft), At(8, 5, 5, kMouseLeft), At(12, 5, 5),
+                  At(20, 5, 5, 0, 31)}, 20},
+        WaitCase{"PadPressDismisses", {At(0), Pad(6)}, 6},
+        WaitCase{"PadHeldFromBeforeMustBeLetGo", {Pad(0), At(5), Pad(9)}, 9},
+        // The screen came up on a double-click's first press: its second
+        // press does not dismiss it; a key, a later press or another button
+        // does.
+        WaitCase{"SecondPressOfADoubleClickDoesNotCount",
+                 {At(0, 5, 5, kMouseLeft), At(3, 5, 5), At(6, 5, 5, kMouseLeft), At(9, 5, 5),
+                  At(14, 5, 5, kMouseLeft)}, 14},
+        WaitCase{"SecondPressHeldLongStillDoesNotCount",
+                 {At(0, 5, 5, kMouseLeft), At(3, 5, 5), At(6, 5, 5, kMouseLeft), At(700, 5, 5),
+                  At(720, 5, 5, 0, 31)}, 720},
+        WaitCase{"KeyRightAfterTheFirstPressDismisses", {At(0, 5, 5, kMouseLeft), At(3, 5, 5), At(6, 5, 5, 0, 31)}, 6},
+        WaitCase{"OtherButtonRightAfterTheFirstPressDismisses",
+                 {At(0, 5, 5, kMouseLeft), At(3, 5, 5), At(6, 5, 5, kMouseRight)}, 6},
+        WaitCase{"PressAfterTheDoubleClickTimeDismisses",
+                 {At(0, 5, 5, kMouseLeft), At(3, 5, 5), At(520, 5, 5, kMouseLeft)}, 520}),
     [](const ::testing::TestParamInfo<WaitCase>& param) { return std::string(param.param.name); });
 
 // One retired wrestler that passes the gate, and his career record.
