@@ -2,16 +2,23 @@
 // .exe needs no DLL beside it.
 //   Initialize/Shutdown   one copy per title (FindWindow on the window class,
 //                         and a named mutex for two copies started together)
-//   PumpMessages          close requests ignored; WM_QUIT or a destroyed
-//                         window ends the loop
+//   PumpMessages          at most one round of messages a millisecond; close
+//                         requests ignored; WM_QUIT or a destroyed window
+//                         ends the loop
+//   sleeps and waits      blocked in MsgWaitForMultipleObjectsEx
 //   drawing               32-bit DIB-section back buffer, copied to a front
 //                         buffer by Present and blitted to the window
 //   text                  CP932 -> UTF-16 per character, GDI "ＭＳ ゴシック",
 //                         8/16-pixel cells (6/12 for the 12-pixel font)
-//   input                 presses latched per pump, so short clicks count
+//   input                 the window's own messages, fed to the core's one
+//                         input state, so keys count only while it has the
+//                         focus; the mouse is captured while a button is
+//                         held; pads through winmm, probed after the first
+//                         frame
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#include <mmsystem.h>
 #undef DrawText  // windows.h maps it to DrawTextA/W; ours is the layer's own
 
 #include "screen/screen.h"
@@ -27,35 +34,97 @@ struct Win32Font {
     int strikeTwice; // 1: the weight is drawn as the regular face twice, 1 px apart
 };
 
-// Mouse buttons and the key range CheckAnyInput scans, as virtual-key codes.
-constexpr int kFirstKey = 0x08, kLastKey = 0xFE;
+struct Win32Pad {
+    UINT id;
+    bool hasPov;
+};
+
+// Everything the backend holds between calls, reset by assignment.
+struct Win32State {
+    HWND window = nullptr;
+    std::wstring className;
+    HANDLE singleCopy = nullptr;  // held for the process's life; Windows drops it even after a crash
+    int windowGone = 0;
+    HDC backDc = nullptr, frontDc = nullptr;
+    HBITMAP backBitmap = nullptr, frontBitmap = nullptr;
+    HGDIOBJ backOldBitmap = nullptr, frontOldBitmap = nullptr;
+    std::uint32_t* backPixels = nullptr;  // BGRA, top-down, kScreenWidth per row
+    std::vector<Win32Font> fonts;         // index = handle; 0 is the default font
+    int padsProbed = 0;
+    std::vector<Win32Pad> pads;           // the joysticks found plugged in
+    std::uint64_t padsReadMs = 0, padsProbedMs = 0;
+};
+
+static Win32State w32;
+
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // "ＭＳ ゴシック", the face the menus were laid out for.
 static const wchar_t kDefaultFace[] = L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
+// A quiet window blocks this long at most between pumps; pads send no
+// messages, so with one plugged in its buttons are read this often, and
+// the joysticks are probed again for one plugged in later.
+constexpr int kIdleBlockMs = 250, kPadReadMs = 16, kPadProbeMs = 2000;
 
-static HWND window = nullptr;
-static std::wstring className;
-static HANDLE singleCopy = nullptr;  // held for the process's life; Windows drops it even after a crash
-static int windowGone = 0, quitReceived = 0;
-static HDC backDc = nullptr, frontDc = nullptr;
-static HBITMAP backBitmap = nullptr, frontBitmap = nullptr;
-static HGDIOBJ backOldBitmap = nullptr, frontOldBitmap = nullptr;
-static std::uint32_t* backPixels = nullptr;  // BGRA, top-down, kScreenWidth per row
-static std::vector<Win32Font> fonts;         // index = handle; 0 is the default font
-static int active = 0;  // foreground and not minimised, as the last pump saw it
-static int mouseX = 0, mouseY = 0;
-static int buttonsHeld = 0, buttonsPressed = 0;  // pressed: went down since the last pump
-static int keyPressed = 0;
-// A key or button counts as held only once it has been seen up or seen going
-// down, so one held from before the program started is not a press.
-static bool armed[256] = {};
-static int keysScanned = 0, firstKeyHeld = 0;  // one key scan per pump, done on demand
+// Milliseconds from the performance counter: GetTickCount moves in 16 ms
+// steps, too coarse for a pump that goes by the millisecond.
+std::uint64_t screen_Milliseconds() {
+    static LARGE_INTEGER frequency = {};
+    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart) / (static_cast<std::uint64_t>(frequency.QuadPart) / 1000u);
+}
 
-// Milliseconds since Windows started; 64 bits, so no wrap after 49 days.
-std::uint64_t screen_Milliseconds() { return GetTickCount64(); }
+int screen_DoubleClickMs() { return static_cast<int>(GetDoubleClickTime()); }
 
-// The system sleep; a negative wait is none.
-void SleepMilliseconds(int ms) { Sleep(ms < 0 ? 0u : static_cast<DWORD>(ms)); }
+// Looks for plugged-in joysticks; the first look comes after the first
+// frame, so winmm's start costs start-up nothing.
+static void win32_ProbePads() {
+    w32.padsProbed = 1;
+    w32.padsProbedMs = screen_Milliseconds();
+    w32.pads.clear();
+    const UINT count = joyGetNumDevs();
+    for (UINT id = 0; id < count && id < 16; ++id) {
+        JOYINFOEX info = {};
+        info.dwSize = sizeof info;
+        info.dwFlags = JOY_RETURNBUTTONS;
+        JOYCAPSW caps = {};
+        if (joyGetPosEx(id, &info) != JOYERR_NOERROR || joyGetDevCapsW(id, &caps, sizeof caps) != JOYERR_NOERROR)
+            continue;
+        w32.pads.push_back({id, (caps.wCaps & JOYCAPS_HASPOV) != 0});
+    }
+}
+
+// Feeds whether a pad button or hat is held, at most every kPadReadMs.
+static void win32_ReadPads() {
+    if (!w32.padsProbed) return;
+    const std::uint64_t now = screen_Milliseconds();
+    if (now - w32.padsProbedMs >= kPadProbeMs) win32_ProbePads();
+    if (w32.pads.empty() || now - w32.padsReadMs < kPadReadMs) return;
+    w32.padsReadMs = now;
+    bool held = false;
+    for (const Win32Pad& pad : w32.pads) {
+        JOYINFOEX info = {};
+        info.dwSize = sizeof info;
+        info.dwFlags = JOY_RETURNBUTTONS | (pad.hasPov ? JOY_RETURNPOV : 0);
+        if (joyGetPosEx(pad.id, &info) != JOYERR_NOERROR) continue;
+        if (info.dwButtons || (pad.hasPov && info.dwPOV != JOY_POVCENTERED)) held = true;
+    }
+    screen_FeedPads(held);
+}
+
+void screen_Block(int ms) {
+    if (ms <= 0) return;
+    if (!w32.padsProbed && w32.window) win32_ProbePads();
+    const int cap = w32.pads.empty() ? kIdleBlockMs : kPadReadMs;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms < cap ? ms : cap), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+}
+
+void SleepMilliseconds(int ms) {
+    if (ms > 0) Sleep(static_cast<DWORD>(ms));
+    screen_Block(kIdleBlockMs);
+}
 
 // A NUL-terminated Shift-JIS text to UTF-16 through code page 932 itself,
 // whatever the system's ANSI code page is.
@@ -68,33 +137,13 @@ static std::wstring win32_Widen(const char* text) {
     return out;
 }
 
-// The key's state now, counting it as held only once armed.
-static bool win32_Held(int vk) {
-    const bool down = (GetAsyncKeyState(vk) & 0x8000) != 0;
-    if (!down) armed[vk] = true;
-    return down && armed[vk];
-}
+// The client-area point a mouse message carries; negative outside the
+// client area while the mouse is captured.
+static int win32_X(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+static int win32_Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
-// GetAsyncKeyState reads the physical buttons; the user's left is the
-// physical right while the buttons are swapped.
-static int win32_ReadButtons() {
-    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-    int held = 0;
-    if (win32_Held(swapped ? VK_RBUTTON : VK_LBUTTON)) held |= kMouseLeft;
-    if (win32_Held(swapped ? VK_LBUTTON : VK_RBUTTON)) held |= kMouseRight;
-    if (win32_Held(VK_MBUTTON)) held |= kMouseMiddle;
-    return held;
-}
-
-// The logical button's virtual key, for arming it when its message comes.
-static int win32_ButtonKey(int bit) {
-    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-    if (bit == kMouseLeft) return swapped ? VK_RBUTTON : VK_LBUTTON;
-    if (bit == kMouseRight) return swapped ? VK_LBUTTON : VK_RBUTTON;
-    return VK_MBUTTON;
-}
-
-// The window's messages: close requests, repaints, presses to latch.
+// The window's messages: close requests, repaints, and the input the core
+// is fed.
 static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:  // close box, Alt+F4 and the system menu's Close all come here
@@ -102,14 +151,15 @@ static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
-        windowGone = 1;
+        w32.windowGone = 1;
+        screen_FeedQuit();
         return 0;
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers the whole client area
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        if (frontDc) BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, frontDc, 0, 0, SRCCOPY);
+        if (w32.frontDc) BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, w32.frontDc, 0, 0, SRCCOPY);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -118,22 +168,47 @@ static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         // until the next key; Alt+Space still opens the system menu.
         if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
         break;
+    case WM_SETFOCUS:
+        screen_FeedFocus(true);
+        return 0;
+    case WM_KILLFOCUS:
+        screen_FeedFocus(false);
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED) screen_FeedMinimized(wParam == SIZE_MINIMIZED);
+        return 0;
+    case WM_MOUSEMOVE:
+        screen_FeedPointer(win32_X(lParam), win32_Y(lParam));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        const int bit = message == WM_LBUTTONDOWN ? kMouseLeft : message == WM_RBUTTONDOWN ? kMouseRight
-                                                                                           : kMouseMiddle;
-        armed[win32_ButtonKey(bit)] = true;
-        buttonsPressed |= bit;
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        // The messages name the user's buttons, swapped or not. Captured,
+        // the window hears the release wherever the pointer is by then.
+        const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+        const int bit = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP   ? kMouseLeft
+                        : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? kMouseRight
+                                                                               : kMouseMiddle;
+        if (down && GetCapture() != hwnd) SetCapture(hwnd);
+        screen_FeedButton(bit, down, win32_X(lParam), win32_Y(lParam));
+        if (!down && !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        // Taken away with a button still down: its release will not come.
+        if (reinterpret_cast<HWND>(lParam) != hwnd) screen_FeedButtonsLost();
+        return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!(lParam & (1 << 30)) && wParam >= kFirstKey && wParam <= kLastKey) {  // not a repeat
-            armed[wParam] = true;
-            if (!keyPressed) keyPressed = static_cast<int>(wParam);
-        }
+        if (!(lParam & (1 << 30))) screen_FeedKey(static_cast<int>(wParam), true);  // not a repeat
         break;  // on to DefWindowProc, which turns Alt+F4 into WM_CLOSE
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        screen_FeedKey(static_cast<int>(wParam), false);
+        break;
     default:
         break;
     }
@@ -176,10 +251,10 @@ static void win32_FreeBuffer(HDC* dc, HBITMAP* bitmap, HGDIOBJ* oldBitmap) {
 
 // The width GDI gives one character of the font.
 static int win32_Extent(HFONT face, const wchar_t* character) {
-    HGDIOBJ old = SelectObject(backDc, face);
+    HGDIOBJ old = SelectObject(w32.backDc, face);
     SIZE extent = {0, 0};
-    GetTextExtentPoint32W(backDc, character, 1, &extent);
-    SelectObject(backDc, old);
+    GetTextExtentPoint32W(w32.backDc, character, 1, &extent);
+    SelectObject(w32.backDc, old);
     return static_cast<int>(extent.cx);
 }
 
@@ -204,23 +279,25 @@ static int win32_OpenFont(const wchar_t* face, int size, int weight) {
             font = {regular, size, 1};
         }
     }
-    fonts.push_back(font);
-    return static_cast<int>(fonts.size()) - 1;
+    w32.fonts.push_back(font);
+    return static_cast<int>(w32.fonts.size()) - 1;
 }
 
 // Opens the centred window unless a window of our class already exists.
 int Initialize() {
     const ScreenSettings& s = screen_Settings();
-    if (window) return -1;
-    className = win32_Widen(s.title);
-    if (className.empty()) return -1;  // a class needs a name
-    if (FindWindowW(className.c_str(), nullptr)) return -1;  // another copy runs
+    if (w32.window) return -1;
+    w32 = Win32State{};
+    screen_InputReset();
+    w32.className = win32_Widen(s.title);
+    if (w32.className.empty()) return -1;  // a class needs a name
+    if (FindWindowW(w32.className.c_str(), nullptr)) return -1;  // another copy runs
     // Two copies started at the same instant both find no window yet.
-    singleCopy = CreateMutexW(nullptr, FALSE, (L"Local\\" + className + L".one-copy").c_str());
-    if (!singleCopy || GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (singleCopy) CloseHandle(singleCopy);
-        singleCopy = nullptr;
-        className.clear();
+    w32.singleCopy = CreateMutexW(nullptr, FALSE, (L"Local\\" + w32.className + L".one-copy").c_str());
+    if (!w32.singleCopy || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (w32.singleCopy) CloseHandle(w32.singleCopy);
+        w32.singleCopy = nullptr;
+        w32.className.clear();
         return -1;
     }
 
@@ -232,19 +309,19 @@ int Initialize() {
     wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = nullptr;
-    wc.lpszClassName = className.c_str();
+    wc.lpszClassName = w32.className.c_str();
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return -1;
 
-    backDc = win32_MakeBuffer(&backBitmap, &backOldBitmap, &backPixels);
-    frontDc = win32_MakeBuffer(&frontBitmap, &frontOldBitmap, nullptr);
-    if (!backDc || !frontDc || win32_OpenFont(kDefaultFace, 16, 600) != 0) {
+    w32.backDc = win32_MakeBuffer(&w32.backBitmap, &w32.backOldBitmap, &w32.backPixels);
+    w32.frontDc = win32_MakeBuffer(&w32.frontBitmap, &w32.frontOldBitmap, nullptr);
+    if (!w32.backDc || !w32.frontDc || win32_OpenFont(kDefaultFace, 16, 600) != 0) {
         Shutdown();
         return -1;
     }
-    SetBkMode(backDc, TRANSPARENT);
-    SetTextAlign(backDc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetBkMode(w32.backDc, TRANSPARENT);
+    SetTextAlign(w32.backDc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     ClearScreen(nullptr);
-    BitBlt(frontDc, 0, 0, kScreenWidth, kScreenHeight, backDc, 0, 0, SRCCOPY);
+    BitBlt(w32.frontDc, 0, 0, kScreenWidth, kScreenHeight, w32.backDc, 0, 0, SRCCOPY);
 
     RECT frame = {0, 0, kScreenWidth, kScreenHeight};
     AdjustWindowRect(&frame, kWindowStyle, FALSE);
@@ -253,61 +330,48 @@ int Initialize() {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int x = work.left + (work.right - work.left - width) / 2;
     const int y = work.top + (work.bottom - work.top - height) / 2;
-    window = CreateWindowExW(0, className.c_str(), className.c_str(), kWindowStyle, x < 0 ? 0 : x,
+    w32.window = CreateWindowExW(0, w32.className.c_str(), w32.className.c_str(), kWindowStyle, x < 0 ? 0 : x,
                              y < 0 ? 0 : y, width, height, nullptr, nullptr, instance, nullptr);
-    if (!window) {
+    if (!w32.window) {
         Shutdown();
         return -1;
     }
-    windowGone = 0;
-    quitReceived = 0;
-    ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
-    active = GetForegroundWindow() == window ? 1 : 0;
+    ShowWindow(w32.window, SW_SHOW);
+    UpdateWindow(w32.window);
+    screen_FeedFocus(GetFocus() == w32.window);
     return 0;
 }
 
 // Closes the window and frees the fonts and both buffers.
 int Shutdown() {
-    for (Win32Font& font : fonts) DeleteObject(font.face);
-    fonts.clear();
-    win32_FreeBuffer(&backDc, &backBitmap, &backOldBitmap);
-    win32_FreeBuffer(&frontDc, &frontBitmap, &frontOldBitmap);
-    backPixels = nullptr;
-    if (window && !windowGone) DestroyWindow(window);
-    window = nullptr;
-    if (!className.empty()) UnregisterClassW(className.c_str(), GetModuleHandleW(nullptr));
-    className.clear();
-    if (singleCopy) CloseHandle(singleCopy);
-    singleCopy = nullptr;
+    for (Win32Font& font : w32.fonts) DeleteObject(font.face);
+    win32_FreeBuffer(&w32.backDc, &w32.backBitmap, &w32.backOldBitmap);
+    win32_FreeBuffer(&w32.frontDc, &w32.frontBitmap, &w32.frontOldBitmap);
+    if (w32.window && !w32.windowGone) DestroyWindow(w32.window);
+    if (!w32.className.empty()) UnregisterClassW(w32.className.c_str(), GetModuleHandleW(nullptr));
+    if (w32.singleCopy) CloseHandle(w32.singleCopy);
+    w32 = Win32State{};
+    screen_InputReset();
     return 0;
 }
 
-// Handles what is queued, then reads the buttons and the cursor once.
+// Handles what is queued; within the same millisecond as the last pump it
+// answers from the state that pump left, so an export's many pumps cost
+// nothing under Wine, where each look at the queue asks the server.
 int PumpMessages() {
-    if (!window) return -1;
-    buttonsPressed = 0;
-    keyPressed = 0;
-    keysScanned = 0;
+    if (!w32.window) return -1;
+    if (screen_PumpFromLatch()) return screen_PumpAnswer();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            quitReceived = 1;
+            screen_FeedQuit();
             continue;
         }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    // Read once a pump, as the other backends do: the menu asks 13 times a
-    // pass, and each answer would otherwise cost two calls into the system.
-    active = GetForegroundWindow() == window && !IsIconic(window) ? 1 : 0;
-    buttonsHeld = win32_ReadButtons();
-    POINT cursor;
-    if (GetCursorPos(&cursor) && ScreenToClient(window, &cursor)) {
-        mouseX = static_cast<int>(cursor.x);
-        mouseY = static_cast<int>(cursor.y);
-    }
-    return quitReceived || windowGone ? -1 : 0;
+    win32_ReadPads();
+    return screen_PumpAnswer();
 }
 
 // Drawing always goes to the back buffer; only that choice is accepted.
@@ -315,13 +379,13 @@ int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
 
 // Keeps the frame for WM_PAINT and shows it at once.
 int Present() {
-    if (!window || windowGone || !backDc) return -1;
+    if (!w32.window || w32.windowGone || !w32.backDc) return -1;
     GdiFlush();
-    BitBlt(frontDc, 0, 0, kScreenWidth, kScreenHeight, backDc, 0, 0, SRCCOPY);
-    HDC dc = GetDC(window);
+    BitBlt(w32.frontDc, 0, 0, kScreenWidth, kScreenHeight, w32.backDc, 0, 0, SRCCOPY);
+    HDC dc = GetDC(w32.window);
     if (!dc) return -1;
-    const BOOL ok = BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, frontDc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
+    const BOOL ok = BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, w32.frontDc, 0, 0, SRCCOPY);
+    ReleaseDC(w32.window, dc);
     return ok ? 0 : -1;
 }
 
@@ -342,14 +406,14 @@ static void win32_Fill(int x1, int y1, int x2, int y2, ScreenColor color) {
     if (x2 > kScreenWidth) x2 = kScreenWidth;
     if (y2 > kScreenHeight) y2 = kScreenHeight;
     for (int y = y1; y < y2; ++y) {
-        std::uint32_t* row = backPixels + static_cast<size_t>(y) * kScreenWidth;
+        std::uint32_t* row = w32.backPixels + static_cast<size_t>(y) * kScreenWidth;
         for (int x = x1; x < x2; ++x) row[x] = color;
     }
 }
 
 // The whole back buffer to black.
 int ClearScreen(const void* area) {
-    if (area || !backPixels) return -1;
+    if (area || !w32.backPixels) return -1;
     GdiFlush();  // text still queued in GDI must land before, not after
     win32_Fill(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0));
     return 0;
@@ -357,7 +421,7 @@ int ClearScreen(const void* area) {
 
 // A filled box, or its one-pixel outline; far edges exclusive.
 int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
-    if (!backPixels) return -1;
+    if (!w32.backPixels) return -1;
     GdiFlush();
     if (filled) {
         win32_Fill(x1, y1, x2, y2, color);
@@ -371,26 +435,29 @@ int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
     return 0;
 }
 
-// The first byte of a two-byte Shift-JIS character.
-static bool win32_IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+struct Win32TextRun {
+    int y;
+    const Win32Font* font;
+};
 
-// Each character at its own cell: the face's advance never moves the next.
+// One character at its own cell: the face's advance never moves the next.
+static void win32_DrawCell(const char* bytes, std::size_t length, int x, void* context) {
+    const Win32TextRun& run = *static_cast<const Win32TextRun*>(context);
+    wchar_t character[2] = {};
+    if (MultiByteToWideChar(932, 0, bytes, static_cast<int>(length), character, 2) != 1 || character[0] <= 0x20)
+        return;
+    TextOutW(w32.backDc, x, run.y, character, 1);
+    if (run.font->strikeTwice) TextOutW(w32.backDc, x + 1, run.y, character, 1);
+}
+
 static int win32_DrawString(int x, int y, const char* text, ScreenColor color, int font) {
-    if (!backDc || !text || font < 0 || static_cast<size_t>(font) >= fonts.size()) return -1;
-    const Win32Font& f = fonts[static_cast<size_t>(font)];
-    HGDIOBJ old = SelectObject(backDc, f.face);
-    SetTextColor(backDc, RGB(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF));
-    for (const char* p = text; *p;) {
-        const int length = win32_IsLeadByte(static_cast<unsigned char>(*p)) && p[1] ? 2 : 1;
-        wchar_t character[2] = {};
-        if (MultiByteToWideChar(932, 0, p, length, character, 2) == 1 && character[0] > 0x20) {
-            TextOutW(backDc, x, y, character, 1);
-            if (f.strikeTwice) TextOutW(backDc, x + 1, y, character, 1);
-        }
-        x += length == 2 ? f.size : f.size / 2;
-        p += length;
-    }
-    SelectObject(backDc, old);
+    if (!w32.backDc || !text || font < 0 || static_cast<size_t>(font) >= w32.fonts.size()) return -1;
+    const Win32Font& f = w32.fonts[static_cast<size_t>(font)];
+    HGDIOBJ old = SelectObject(w32.backDc, f.face);
+    SetTextColor(w32.backDc, RGB(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF));
+    Win32TextRun run = {y, &f};
+    screen_WalkCells(text, x, f.size, win32_DrawCell, &run);
+    SelectObject(w32.backDc, old);
     return 0;
 }
 
@@ -403,7 +470,7 @@ int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor /*ed
 int CreateFontHandle(const char* face, int size, int thickness, int /*type*/, int /*charSet*/,
                      int /*edgeSize*/, int /*italic*/, int handle) {
     // A null face and -1s take the default font's settings.
-    if (handle != -1 || fonts.empty()) return -1;
+    if (handle != -1 || w32.fonts.empty()) return -1;
     const std::wstring named = face ? win32_Widen(face) : std::wstring();
     const wchar_t* faceName = named.empty() ? kDefaultFace : named.c_str();
     return win32_OpenFont(faceName, size == -1 ? 16 : size, (thickness == -1 ? 6 : thickness) * 100);
@@ -415,41 +482,3 @@ int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font
     if (vertical) return -1;
     return win32_DrawString(x, y, text, color, font);
 }
-
-// The cursor as the last pump read it, in client pixels.
-int GetMousePosition(int* x, int* y) {
-    if (x) *x = mouseX;
-    if (y) *y = mouseY;
-    return 0;
-}
-
-// Buttons held now or pressed since the last pump.
-int GetMouseButtons() { return buttonsHeld | buttonsPressed; }
-
-// The first held key, scanned at most once a pump: 247 calls per pass of
-// the menu would cost more than the pass itself.
-static int win32_FirstKeyHeld() {
-    if (keysScanned) return firstKeyHeld;
-    keysScanned = 1;
-    firstKeyHeld = 0;
-    for (int vk = kFirstKey; vk <= kLastKey; ++vk) {
-        if (win32_Held(vk) && !firstKeyHeld) firstKeyHeld = vk;  // go on: the scan arms the rest
-    }
-    return firstKeyHeld;
-}
-
-// A held or just-pressed key (its virtual-key code), else -1 for a
-// button over the active window's client area, else 0.
-int CheckAnyInput(int mask) {
-    if (mask & kInputKeys) {
-        if (int code = win32_FirstKeyHeld()) return code;
-        if (keyPressed) return keyPressed;
-    }
-    if ((mask & kInputMouse) && (buttonsHeld | buttonsPressed) && IsWindowActive() &&
-        mouseX >= 0 && mouseX < kScreenWidth && mouseY >= 0 && mouseY < kScreenHeight)
-        return -1;
-    return 0;
-}
-
-// Foreground and not minimised, as of the last pump.
-int IsWindowActive() { return window && !windowGone && active ? 1 : 0; }
