@@ -63,7 +63,7 @@ static const wchar_t kDefaultFace[] = L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
 // A quiet window blocks this long at most between pumps; pads send no
 // messages, so with one plugged in its buttons are read this often, and
 // the joysticks are probed again for one plugged in later.
-constexpr int kIdleBlockMs = 250, kPadReadMs = 16, kPadProbeMs = 2000;
+constexpr int kIdleBlockMs = 250, kPadReadMs = 16, kPadProbeMs = 5000;
 
 // Milliseconds from the performance counter: GetTickCount moves in 16 ms
 // steps, too coarse for a pump that goes by the millisecond.
