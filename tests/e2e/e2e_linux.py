@@ -15,8 +15,8 @@ import sys
 import tempfile
 import unittest
 
-from driver import (HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Tool, menu_faults, run_export, start_xvfb, stop_xvfb,
-                    visible_windows, wait_for_menu, wait_until, WHITE)
+from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Tool, label_point, menu_faults, run_export,
+                    start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool, WHITE)
 
 BIN = os.environ.get("VELKART_BIN", "")
 EXPORT_BIN = os.environ.get("VELKART_EXPORT_BIN", "")
@@ -38,6 +38,14 @@ def setUpModule():
 def tearDownModule():
     stop_xvfb(xvfb)
     shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)
+
+
+def generated_game(prefix, *options):
+    """A game folder from tools/make_game.py in a fresh temporary folder."""
+    game = tempfile.mkdtemp(prefix=prefix)
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game, *options],
+                   check=True, capture_output=True)
+    return game
 
 
 def started(folder):
@@ -106,6 +114,11 @@ class WindowTest(unittest.TestCase):
         tool.process.send_signal(signal.SIGTERM)
         self.assertEqual(tool.wait_exit(), 0)
 
+    def test_a_window_destroyed_from_outside_ends_it_with_zero(self):
+        tool = self.started()
+        xdotool("windowclose", tool.window)
+        self.assertEqual(tool.wait_exit(), 0)
+
     def test_without_a_display_it_exits_with_255(self):
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         result = subprocess.run([BIN], cwd=self.folder, env=env, capture_output=True, timeout=10)
@@ -117,9 +130,7 @@ class ExportTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.game = tempfile.mkdtemp(prefix="velkart-e2e-game-")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game],
-                       check=True, capture_output=True)
+        cls.game = generated_game("velkart-e2e-game-")
 
     @classmethod
     def tearDownClass(cls):
@@ -158,6 +169,135 @@ class ExportTest(unittest.TestCase):
             self.assertEqual(tool.wait_exit(), 0)
         finally:
             tool.stop()
+
+
+def completion_shown(tool):
+    """The completion screen's second line is white at (240, 240)."""
+    return tool.has_ink(240, 240, 400, 256, WHITE)
+
+
+class WaitTest(unittest.TestCase):
+    """How the screens that wait for a press take the mouse."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.game = generated_game("velkart-e2e-wait-")
+        cls.tool_folder = os.path.join(cls.game, "tool")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.game, ignore_errors=True)
+
+    def setUp(self):
+        for name in CSV_NAMES:
+            if os.path.exists(os.path.join(self.tool_folder, name)):
+                os.remove(os.path.join(self.tool_folder, name))
+        self.tool = started(self.tool_folder)
+
+    def tearDown(self):
+        xdotool("mouseup", 1)
+        self.tool.stop()
+
+    def move(self, x, y):
+        xdotool("mousemove", "--window", self.tool.window, x, y)
+
+    def test_a_press_dragged_out_of_the_window_and_back_does_not_dismiss_the_screen(self):
+        tool = self.tool
+        tool.focus()
+        self.move(*label_point(0, "Ydata.csv"))
+        xdotool("mousedown", 1)
+        self.assertTrue(wait_until(lambda: completion_shown(tool)), "no completion screen")
+        xdotool("mousemove", 1000, 740)  # out of the window, still held
+        self.move(*label_point(5, "Rdata.csv"))  # back in, over a label
+        # Still the press that ran the export: the screen stays and the
+        # label under it does not run.
+        self.assertIsNone(tool.wait_exit(0.5))
+        self.assertTrue(completion_shown(tool), "the held press dismissed the screen")
+        xdotool("mouseup", 1)
+        self.assertIsNone(tool.wait_exit(0.5))
+        self.assertTrue(completion_shown(tool), "letting go dismissed the screen")
+        tool.key()
+        wait_for_menu(tool)
+        self.assertIsNone(tool.wait_exit(0.5))
+        self.assertFalse(os.path.exists(os.path.join(self.tool_folder, "Rdata.csv")), "slot 5's label ran")
+
+    def test_a_double_click_on_an_export_label_leaves_its_screen_up_until_a_later_press(self):
+        tool = self.tool
+        tool.focus()
+        self.move(*label_point(0, "Ydata.csv"))
+        xdotool("mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1, "sleep", CLICK_HOLD,
+                "mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1)
+        self.assertTrue(wait_until(lambda: completion_shown(tool)), "no completion screen")
+        self.assertIsNone(tool.wait_exit(0.7))
+        self.assertTrue(completion_shown(tool), "the double-click's second press dismissed the screen")
+        tool.click(320, 400)
+        wait_for_menu(tool)
+        with open(os.path.join(self.game, "expected", "slot0", "Ydata.csv"), "rb") as f, \
+             open(os.path.join(self.tool_folder, "Ydata.csv"), "rb") as g:
+            self.assertEqual(g.read(), f.read())
+
+
+class AbruptEndTest(unittest.TestCase):
+    """A long export cut short from outside: every row written so far stays
+    whole on disk."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.game = generated_game("velkart-e2e-long-", "--wrestlers", "10000", "--bench-only-slot0")
+        cls.tool_folder = os.path.join(cls.game, "tool")
+        with open(os.path.join(cls.game, "expected", "slot0", "Rdata.csv"), "rb") as f:
+            cls.expected = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.game, ignore_errors=True)
+
+    def cut_export_short(self, cut):
+        """Starts the slot 0 Rdata export, stops the tool once rows reach the
+        disk, calls cut(tool), lets it go on; answers (exit code, standard
+        error, the CSV's bytes)."""
+        csv = os.path.join(self.tool_folder, "Rdata.csv")
+        if os.path.exists(csv):
+            os.remove(csv)
+        errors = os.path.join(self.game, "stderr.txt")
+        tool = Tool(["sh", "-c", 'exec "$0" 2>"$1"', BIN, errors], self.tool_folder)
+        try:
+            tool.find_window()
+            wait_for_menu(tool)
+            tool.focus()
+            xdotool("mousemove", "--window", tool.window, *label_point(0, "Rdata.csv"))
+            xdotool("mousedown", 1)
+            # Frozen mid-export, so that the cut comes before the end.
+            self.assertTrue(wait_until(lambda: os.path.exists(csv) and os.path.getsize(csv) > 0, step=0.0005))
+            tool.process.send_signal(signal.SIGSTOP)
+            cut(tool)
+            tool.process.send_signal(signal.SIGCONT)
+            xdotool("mouseup", 1)
+            code = tool.wait_exit()
+        finally:
+            tool.stop()
+        with open(csv, "rb") as f, open(errors, "rb") as e:
+            return code, e.read(), f.read()
+
+    def assert_whole_rows_cut_short(self, data):
+        self.assertTrue(data.endswith(b"\r\n"), "the file ends in half a row: %r" % data[-40:])
+        self.assertTrue(self.expected.startswith(data), "the rows on disk differ from the expected ones")
+        self.assertLess(len(data), len(self.expected), "the export ended before the cut")
+
+    def test_a_signal_to_end_mid_export_ends_it_in_order_with_zero(self):
+        for name in ("SIGHUP", "SIGQUIT", "SIGTERM", "SIGINT"):
+            with self.subTest(signal=name):
+                code, errors, data = self.cut_export_short(
+                    lambda tool: tool.process.send_signal(getattr(signal, name)))
+                self.assertEqual(code, 0)
+                self.assertEqual(errors, b"")
+                self.assert_whole_rows_cut_short(data)
+
+    def test_a_lost_display_mid_export_ends_it_with_one_line_and_nonzero(self):
+        code, errors, data = self.cut_export_short(lambda tool: xdotool("windowkill", tool.window))
+        self.assertNotIn(code, (0, None))
+        self.assertEqual(errors.count(b"\n"), 1, errors)
+        self.assert_whole_rows_cut_short(data)
 
 
 class FailureTest(unittest.TestCase):

@@ -18,8 +18,8 @@ import sys
 import tempfile
 import time
 
-from driver import (CSV_NAMES, QUIT_POINT, WHITE, Tool, label_point, menu_faults, run_export, start_xvfb,
-                    stop_xvfb, visible_windows, wait_for_menu, wait_until)
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Tool, label_point, menu_faults, run_export,
+                    start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
@@ -247,6 +247,48 @@ def windows_scenarios(game, linux):
                     check((slot, name) in linux, "the Linux build wrote no %s for slot %d" % (name, slot))
                     check(data == linux[(slot, name)], "the Linux build wrote other bytes")
                 scenario("slot %d %s: the bytes expected, as the Linux build writes them" % (slot, name), export)
+
+        def completion_shown():
+            return tool.has_ink(240, 240, 400, 256, WHITE)
+
+        def move(x, y):
+            xdotool("mousemove", "--window", tool.window, x + tool.offset[0], y + tool.offset[1])
+
+        def double_click():
+            tool.focus()
+            move(*label_point(0, "Ydata.csv"))
+            xdotool("mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1, "sleep", CLICK_HOLD,
+                    "mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1)
+            check(wait_until(completion_shown), "no completion screen")
+            check(tool.wait_exit(0.7) is None, "it ended with %r" % tool.process.returncode)
+            check(completion_shown(), "the double-click's second press dismissed the screen")
+            tool.click(320, 400)
+            wait_for_menu(tool)
+            time.sleep(0.3)  # the menu's pause after an export
+        scenario("a double-click on an export label leaves its screen up until a later press", double_click)
+
+        def dragged_press():
+            ydata = os.path.join(folder, "Ydata.csv")
+            rdata = os.path.join(folder, "Rdata.csv")
+            for path in (ydata, rdata):
+                if os.path.exists(path):
+                    os.remove(path)
+            tool.focus()
+            move(*label_point(0, "Ydata.csv"))
+            xdotool("mousedown", 1)
+            try:
+                check(wait_until(completion_shown), "no completion screen")
+                xdotool("mousemove", 1000, 740)  # out of the window, still held
+                move(*label_point(5, "Rdata.csv"))  # back in, over a label
+                check(tool.wait_exit(0.7) is None, "it ended with %r" % tool.process.returncode)
+                check(completion_shown(), "the held press dismissed the screen")
+            finally:
+                xdotool("mouseup", 1)
+            tool.key()
+            wait_for_menu(tool)
+            check(tool.wait_exit(0.5) is None, "it ended with %r" % tool.process.returncode)
+            check(not os.path.exists(rdata), "slot 5's label ran")
+        scenario("a press dragged out of the window and back does not dismiss the screen", dragged_press)
 
         def quit_label():
             check(tool.process.poll() is None, "it had ended already with %r" % tool.process.returncode)
