@@ -17,8 +17,9 @@
 //   one-copy lock      per user and title        per session and title    none
 //                      (flock in XDG_RUNTIME_DIR) (window class + mutex)
 //   window destroyed   pump answers -1, exit 0   pump answers -1, exit 0  -
-//   display lost       one line on stderr,       -                        -
-//                      exit 1; stdio flushed
+//   display lost       pump answers -1; files    -                        -
+//                      closed, then one line on
+//                      stderr and exit 1
 //   quit from outside  SIGTERM, SIGINT, SIGHUP,  WM_QUIT                  the script's
 //                      SIGQUIT
 //   double-click time  500 ms                    GetDoubleClickTime       500 ms

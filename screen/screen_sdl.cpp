@@ -3,7 +3,8 @@
 //   Initialize/Shutdown   one copy per user (flock), X11 or Wayland only
 //   PumpMessages          at most one round of X traffic a millisecond; close
 //                         requests ignored; SIGTERM, SIGINT, SIGHUP and
-//                         SIGQUIT, or the window destroyed, end the loop
+//                         SIGQUIT, the window destroyed or the display lost
+//                         end the loop
 //   sleeps and waits      blocked in poll on the display connection
 //   drawing               software back buffer blitted to the window surface
 //   text                  CP932 -> UTF-32 per character, Solid glyphs cached,
@@ -52,6 +53,7 @@ struct SdlState {
     int lockFd = -1;
     Display* display = nullptr;  // X11 only; null under Wayland
     Window xWindow = 0;
+    int displayLost = 0;         // nothing may be asked of the display any more
     int padsOpened = 0;           // the joystick subsystem is up
     std::vector<SDL_Joystick*> pads;
 };
@@ -133,12 +135,15 @@ static int sdl_OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-// The display connection is gone and Xlib cannot go on: one line, and
-// exit, which flushes the stdio buffers so every row written so far is
-// whole on disk.
-static int sdl_OnXIoError(Display*) {
-    std::fputs("velkart736: lost the connection to the display\n", stderr);
-    std::exit(1);
+// The display connection is gone. Xlib's own handler would print several
+// lines and exit at once, losing the rows an export still holds; here the
+// pump answers -1 from then on, so the export closes its files in order,
+// and Shutdown ends the program with one line and exit code 1.
+static int sdl_OnXIoError(Display*) { return 0; }
+
+static void sdl_OnXIoExit(Display*, void*) {
+    sdl.displayLost = 1;
+    screen_FeedQuit();
 }
 
 // One copy per user and title: the lock lives as long as the process, even
@@ -269,6 +274,7 @@ int Initialize() {
         sdl.xWindow = info.info.x11.window;
         XSetErrorHandler(sdl_OnXError);
         XSetIOErrorHandler(sdl_OnXIoError);
+        XSetIOErrorExitHandler(sdl.display, sdl_OnXIoExit, nullptr);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the window's DestroyNotify
     }
     sdl_CatchSignals();
@@ -277,6 +283,11 @@ int Initialize() {
 }
 
 int Shutdown() {
+    if (sdl.displayLost) {
+        // SDL would ask the dead connection to tear the window down.
+        std::fputs("velkart736: lost the connection to the display\n", stderr);
+        std::exit(1);
+    }
     for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
     for (SdlFont& font : sdl.fonts) TTF_CloseFont(font.face);
     if (TTF_WasInit()) TTF_Quit();
@@ -383,6 +394,7 @@ int PumpMessages() {
 int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
 
 int Present() {
+    if (sdl.displayLost) return -1;
     SDL_Surface* target = sdl.window ? SDL_GetWindowSurface(sdl.window) : nullptr;
     if (!target || SDL_BlitSurface(sdl.backBuffer, nullptr, target, nullptr) != 0) return -1;
     return SDL_UpdateWindowSurface(sdl.window) == 0 ? 0 : -1;
