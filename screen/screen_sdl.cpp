@@ -95,7 +95,7 @@ void screen_Block(int ms) {
     }
     // Requests still buffered must reach the server before we sleep, and
     // events Xlib has already read would not wake poll.
-    if (quitSignalled || XEventsQueued(sdl.display, QueuedAfterFlush) > 0) return;
+    if (quitSignalled || sdl.displayLost || XEventsQueued(sdl.display, QueuedAfterFlush) > 0) return;
     const int cap = sdl.pads.empty() ? kIdleBlockMs : kPadBlockMs;
     pollfd wake[2] = {{ConnectionNumber(sdl.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     poll(wake, wakePipe[0] >= 0 ? 2 : 1, ms < cap ? ms : cap);
@@ -128,8 +128,8 @@ static void sdl_CatchSignals() {
 }
 
 // An X error about our window means it was destroyed from outside; the
-// program then ends as after a quit. Others are left alone: the default
-// handler would end the process.
+// program then ends as after a quit. Other errors are ignored, where the
+// default handler would end the process.
 static int sdl_OnXError(Display*, XErrorEvent* error) {
     if (sdl.xWindow && error->resourceid == sdl.xWindow) screen_FeedQuit();
     return 0;
