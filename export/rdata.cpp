@@ -67,7 +67,8 @@ ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const E
         export_CloseInput(retiredFile);
         return ExportOutcome{.status = kExportInputFailed, .file = kFileCareer, .error = error};
     }
-    // A stdio buffer would only copy each 19,864-byte record a second time.
+    // The reader seeks past most of each record: a stdio buffer would only
+    // be refilled after every seek.
     std::setvbuf(careerFile, nullptr, _IONBF, 0);
     CsvFile csv;
     if (!export_CsvOpen(csv, paths)) {

@@ -129,6 +129,7 @@ const CutCase kCutCases[] = {
     {"career, empty", kCareer, 0},
     {"career, inside the lead word", kCareer, 2},
     {"career, after the lead word", kCareer, 4},
+    {"career, inside the unused bytes of the block", kCareer, 4 + 100},
     {"career, inside the block", kCareer, 4 + 19364},
     {"career, block whole, no tail", kCareer, 4 + 19840},
     {"career, inside the tail", kCareer, 4 + 19840 + 9},
