@@ -24,7 +24,7 @@ protected:
                 const char* kind = calls[i].text == kTextRdataDone   ? "R"
                                    : calls[i].text == kTextYdataDone ? "Y"
                                                                      : nullptr;
-                // append, not "R" + std::string: g++ 12 at -O2 warns falsely (-Wrestrict) inside that operator+.
+                // append, not "R" + std::string: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator+.
                 if (kind) ran.push_back(std::string(kind).append(std::to_string(appState.slotIndex)));
                 break;
             }
