@@ -38,8 +38,11 @@ set(CPACK_PACKAGE_NAME velkart736)
 set(CPACK_PACKAGE_VENDOR "Velkart736")
 set(CPACK_PACKAGE_CONTACT "Velkart736 maintainers <maintainers@users.noreply.c-seed-3114689c.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Velkart736 opens a small window beside a sumo-management game's data and save folders and writes, for the game in progress or any of its five save slots, the retired wrestlers (Rdata.csv) or the tournament champions (Ydata.csv) as CSV files that open in any spreadsheet.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Velkart736 opens a small window beside a sumo-management game's data and"
+  "save folders and writes, for the game in progress or any of its five save"
+  "slots, the retired wrestlers (Rdata.csv) or the tournament champions"
+  "(Ydata.csv) as CSV files that open in any spreadsheet.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
