@@ -3,12 +3,13 @@
 
     check_packages.py DIR VERSION TESTED_EXE CLOSE_REQUEST
 
-- the Windows zip holds velkart736.exe byte for byte as TESTED_EXE (the
-  .exe the Wine suite ran), every other .exe as its build made it, and the two guides as .txt files Notepad shows
-  right: a UTF-8 byte order mark, CRLF line ends, the text of the .md;
+- the Windows zip holds both programs' .exe files byte for byte as the
+  build beside TESTED_EXE made them (the .exe files the Wine suite ran), and
+  the two guides as .txt files Notepad shows right: a UTF-8 byte order mark,
+  CRLF line ends, the text of the .md;
 - the .deb declares its dependencies (SDL2, SDL2_ttf, fontconfig, a
-  Japanese gothic font) and holds the tool in /usr/bin and the guides in
-  /usr/share/doc/velkart736; its files, extracted, pass the Linux
+  Japanese gothic font) and holds both programs in /usr/bin and the guides
+  in /usr/share/doc/velkart736; its programs, extracted, pass the Linux
   end-to-end suite (CLOSE_REQUEST: the x11_close_request helper).
 
 Exits 1 on any fault.
@@ -23,6 +24,7 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GUIDES = ("README.md", "README.ja.md")
+PROGRAMS = ("velkart736", "velkart736-export")
 faults = []
 
 
@@ -51,16 +53,16 @@ def check_zip(path, version, tested_exe):
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
         texts = {folder + guide[:-3] + ".txt": guide for guide in GUIDES}
-        exe = folder + "velkart736.exe"
-        check(set(texts) | {exe} <= set(names), "%s lacks some of %s: it holds %s"
-              % (path, sorted(set(texts) | {exe}), names))
+        exes = {folder + program + ".exe" for program in PROGRAMS}
+        check(set(texts) | exes <= set(names), "%s lacks some of %s: it holds %s"
+              % (path, sorted(set(texts) | exes), names))
         for name in names:
             check(name.startswith(folder), "%s: %s is outside %s" % (path, name, folder))
             if name.endswith(".exe"):
                 built = built_file(os.path.dirname(tested_exe), os.path.basename(name))
                 check(archive.read(name) == built, "%s: %s is not the .exe the build made and the tests ran"
                       % (path, name))
-        if exe in names:
+        for exe in sorted(exes & set(names)):
             print("zip: %s sha256 %s, as tested" % (exe, hashlib.sha256(archive.read(exe)).hexdigest()[:16]))
         for name, guide in texts.items():
             if name not in names:
@@ -92,8 +94,9 @@ def check_deb(path, version, close_request):
     work = tempfile.mkdtemp(prefix="velkart-deb-")
     try:
         subprocess.run(["dpkg-deb", "-x", path, work], check=True)
-        tool = os.path.join(work, "usr", "bin", "velkart736")
-        wanted = [tool] + [os.path.join(work, "usr", "share", "doc", "velkart736", guide) for guide in GUIDES]
+        bin_dir = os.path.join(work, "usr", "bin")
+        programs = [os.path.join(bin_dir, program) for program in PROGRAMS]
+        wanted = programs + [os.path.join(work, "usr", "share", "doc", "velkart736", guide) for guide in GUIDES]
         for file in wanted:
             check(os.path.isfile(file), "%s: no %s" % (path, os.path.relpath(file, work)))
         for guide in GUIDES:
@@ -102,13 +105,15 @@ def check_deb(path, version, close_request):
                 with open(doc, "rb") as f:
                     check(f.read() == open(os.path.join(ROOT, guide), "rb").read(),
                           "%s: %s is not the source's" % (path, guide))
-        if not os.access(tool, os.X_OK):
-            check(False, "%s: usr/bin/velkart736 is not executable" % path)
+        runnable = [check(os.access(program, os.X_OK), "%s: %s is not executable"
+                          % (path, os.path.relpath(program, work))) for program in programs]
+        if not all(runnable):
             return
-        print("deb: the extracted usr/bin/velkart736 through the Linux end-to-end suite", flush=True)
-        env = dict(os.environ, VELKART_BIN=tool, VELKART_CLOSE_REQUEST=close_request)
+        print("deb: the extracted usr/bin programs through the Linux end-to-end suite", flush=True)
+        env = dict(os.environ, VELKART_BIN=programs[0], VELKART_EXPORT_BIN=programs[1],
+                   VELKART_CLOSE_REQUEST=close_request)
         suite = subprocess.run([sys.executable, os.path.join(ROOT, "tests", "e2e", "e2e_linux.py")], env=env)
-        check(suite.returncode == 0, "%s: the extracted tool failed the end-to-end suite" % path)
+        check(suite.returncode == 0, "%s: the extracted programs failed the end-to-end suite" % path)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
