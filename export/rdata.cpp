@@ -67,9 +67,11 @@ ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const E
         export_CloseInput(retiredFile);
         return ExportOutcome{.status = kExportInputFailed, .file = kFileCareer, .error = error};
     }
-    // The reader seeks past most of each record: a stdio buffer would only
-    // be refilled after every seek.
-    std::setvbuf(careerFile, nullptr, _IONBF, 0);
+    // Large buffers: one read per fifty career records instead of one each.
+    // stdio ignores a size given without a buffer, so the buffers are ours.
+    static char retiredBuffer[1 << 16], careerBuffer[1 << 20];
+    std::setvbuf(retiredFile, retiredBuffer, _IOFBF, sizeof retiredBuffer);
+    std::setvbuf(careerFile, careerBuffer, _IOFBF, sizeof careerBuffer);
     CsvFile csv;
     if (!export_CsvOpen(csv, paths)) {
         export_CloseInput(retiredFile);

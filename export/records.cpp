@@ -46,9 +46,9 @@ struct BlockField {
     std::int32_t CareerRecord::*field;
 };
 
-// Offsets within the block, which starts after the lead word; rikisiID at 0
-// is read with the lead word, the rest from kCareerUsedFrom on.
+// Offsets within the block, which starts after the lead word.
 constexpr BlockField kCareerBlockFields[] = {
+    {0, &CareerRecord::rikisiID},
     {19364, &CareerRecord::tokui},
     {19452, &CareerRecord::sinchou},
     {19460, &CareerRecord::taijuu},
@@ -87,9 +87,6 @@ constexpr BlockField kCareerBlockFields[] = {
     {19724, &CareerRecord::juunansei},
 };
 
-// Record offset of the first byte after rikisiID that a row uses (tokui).
-constexpr std::size_t kCareerUsedFrom = kCareerLeadSize + 19364;
-
 constexpr std::int32_t CareerRecord::*kCareerTailFields[kCareerTailCount] = {
     &CareerRecord::zaiisuu3,      &CareerRecord::zaiisuu4,      &CareerRecord::zaiisuu5,
     &CareerRecord::staminaAdjust, &CareerRecord::agilityAdjust,
@@ -108,21 +105,13 @@ RecordRead export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& re
 }
 
 RecordRead export_ReadCareer(std::FILE* file, CareerRecord& record) {
-    // Only the block's first word and its last few hundred bytes feed a row,
-    // so the ~19 KB between them is skipped with a seek instead of copied:
-    // a large career file then costs less than reading it through. The lead
-    // word only marks that a record follows; its value means nothing to us.
-    unsigned char head[kCareerLeadSize + 4];
-    if (const RecordRead read = readWhole(file, head, sizeof head); read != kRecordWhole) return read;
-    if (std::fseek(file, static_cast<long>(kCareerUsedFrom - sizeof head), SEEK_CUR) != 0) return kRecordFailed;
-    // The record began, so whatever is missing from here on cuts it short.
-    unsigned char used[kCareerRecordSize - kCareerUsedFrom];
-    if (const RecordRead read = readWhole(file, used, sizeof used); read != kRecordWhole)
-        return read == kRecordFailed ? kRecordFailed : kRecordCut;
-    record.rikisiID = decodeInt32(head + kCareerLeadSize);
-    for (const BlockField& f : kCareerBlockFields)
-        record.*f.field = decodeInt32(used + kCareerLeadSize + f.offset - kCareerUsedFrom);
-    const unsigned char* tail = used + kCareerLeadSize + kCareerBlockSize - kCareerUsedFrom;
+    // One read for lead word, block and tail. The lead word only marks that a
+    // record follows; its value means nothing to us.
+    unsigned char bytes[kCareerRecordSize];
+    if (const RecordRead read = readWhole(file, bytes, sizeof bytes); read != kRecordWhole) return read;
+    const unsigned char* block = bytes + kCareerLeadSize;
+    const unsigned char* tail = block + kCareerBlockSize;
+    for (const BlockField& f : kCareerBlockFields) record.*f.field = decodeInt32(block + f.offset);
     for (std::size_t i = 0; i < kCareerTailCount; ++i) record.*kCareerTailFields[i] = decodeInt32(tail + 4 * i);
     return kRecordWhole;
 }

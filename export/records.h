@@ -92,8 +92,7 @@ struct ChampionRecord {
 // Each reader fills `record` only when it answers kRecordWhole; any other
 // answer ends the file for the exporters.
 RecordRead export_ReadRetiredWrestler(std::FILE* file, RetiredWrestlerRecord& record);
-// Reads the few hundred bytes of a record that feed a row and seeks past the
-// rest, so the file is best read unbuffered (setvbuf _IONBF).
+// Records are large: give the file a buffer of many records (setvbuf).
 RecordRead export_ReadCareer(std::FILE* file, CareerRecord& record);
 RecordRead export_ReadChampion(std::FILE* file, ChampionRecord& record);
 // The outcome of an export that the read answering `read` ended: the record
