@@ -306,7 +306,10 @@ int Initialize() {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = win32_WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The .exe's own icon (resource 1, the one Explorer shows), so the title
+    // bar and the taskbar match it; the stock one when the .exe has none.
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = nullptr;
     wc.lpszClassName = w32.className.c_str();
