@@ -201,7 +201,7 @@ static int sdl_FindJapaneseFace() {
         FcPatternDestroy(match);
         if (ok) return 0;
     }
-    std::fprintf(stderr, "velkart736: no Japanese gothic font found (Debian: sdl.fonts-ipafont-gothic)\n");
+    std::fprintf(stderr, "velkart736: no Japanese gothic font found (Debian: fonts-ipafont-gothic)\n");
     return -1;
 }
 
