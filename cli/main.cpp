@@ -142,12 +142,6 @@ int parseArguments(int argc, char** argv, Options& options) {
     return -1;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
-
 enum PathKind { kPathMissing, kPathRegular, kPathOther, kPathUnknown };
 
 // What stands at `path`, asked without opening it. Narrow paths go to the
@@ -235,7 +229,7 @@ int describeEnd(const ExportOutcome& out, const std::string& inputPath, std::str
 int exportTable(const Options& options, SaveSlot slot, Table table) {
     const char* tableName = table == kRdata ? "Rdata" : "Ydata";
     const std::string label = std::string(kSlotNames[slot]) + " " + (table == kRdata ? "rdata" : "ydata");
-    const std::string finalPath = joinPath(options.output, std::string(tableName) + "-" + kSlotNames[slot] + ".csv");
+    const std::string finalPath = export_JoinPath(options.output, std::string(tableName) + "-" + kSlotNames[slot] + ".csv");
     // Written beside its final name and put in place when whole, so a
     // failure never leaves a cut file where a good one stood.
     const ExportPaths paths{options.game, finalPath + ".part", options.toStdout};

@@ -67,6 +67,9 @@ struct ExportPaths {
 // The path of one of a slot's input files under `game` ("" for a slot
 // outside 0 to 5).
 std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file);
+// `name` inside `folder`, with one separator between them; `name` alone
+// when `folder` is "" (the current folder).
+std::string export_JoinPath(const std::string& folder, const std::string& name);
 // Writes the Rdata table from the slot's retired-wrestler and career files.
 ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);
 // Writes the Ydata table from the slot's champion-history file.

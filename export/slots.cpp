@@ -17,7 +17,11 @@ constexpr const char* kSlotPaths[kSlotCount][3] = {
 
 std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file) {
     if (slot < 0 || slot >= kSlotCount) return "";
-    std::string path = game;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path + kSlotPaths[slot][file];
+    return export_JoinPath(game, kSlotPaths[slot][file]);
+}
+
+std::string export_JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
