@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
+#include "export/export.h"
+
 // Process-wide state, one instance, zero-initialised.
 struct AppState {
     std::int32_t quitRequested;  // 1 once the program is to end; never goes back to 0
-    std::int32_t slotIndex;      // the save slot of the export being run, 0..5
     int smallFont;               // the 12-pixel font, for one failure screen
-    std::int32_t mouseButtons;   // the last values HitTest read
-    std::int32_t mouseX, mouseY;
 };
 
 extern AppState appState;
@@ -19,18 +18,15 @@ extern AppState appState;
 // Answers the process exit code: 0, or -1 when the window cannot open.
 int app_Main();
 
-// 1 for a left click inside the rectangle (edges included), 2 for a right
-// click inside it, 0 otherwise or while the window is inactive.
-int HitTest(int x1, int y1, int x2, int y2);
 // Draws the 19 labels of the main menu and presents them.
 void DrawMainMenu();
 // Runs the menu until quitRequested is set.
 void RunMainMenu();
 
-// The exporters as the menu runs them: each reads appState.slotIndex,
-// shows its screens, and may set quitRequested.
-void ExportRetiredWrestlers();
-void ExportChampionHistory();
+// The exporters as the menu runs them: each writes its table from the
+// slot's files, shows its screens, and may set quitRequested.
+void ExportRetiredWrestlers(SaveSlot slot);
+void ExportChampionHistory(SaveSlot slot);
 
 // "出力中…" while an export works; returns at once.
 void ShowProgressScreen();

@@ -64,12 +64,10 @@ static const ExportHooks exportHooks = {exports_Pump, ShowProgressScreen};
 static const ExportPaths rdataPaths = {"..", "Rdata.csv"};
 static const ExportPaths ydataPaths = {"..", "Ydata.csv"};
 
-void ExportRetiredWrestlers() {
-    exports_Report(export_WriteRdata(appState.slotIndex, rdataPaths, exportHooks), kTextRdataDone,
-                   kTextRdataWriteFailed);
+void ExportRetiredWrestlers(SaveSlot slot) {
+    exports_Report(export_WriteRdata(slot, rdataPaths, exportHooks), kTextRdataDone, kTextRdataWriteFailed);
 }
 
-void ExportChampionHistory() {
-    exports_Report(export_WriteYdata(appState.slotIndex, ydataPaths, exportHooks), kTextYdataDone,
-                   kTextYdataWriteFailed);
+void ExportChampionHistory(SaveSlot slot) {
+    exports_Report(export_WriteYdata(slot, ydataPaths, exportHooks), kTextYdataDone, kTextYdataWriteFailed);
 }

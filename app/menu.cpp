@@ -1,57 +1,96 @@
-// menu.cpp - the main menu: 19 labels, 13 clickable rectangles, one pass
-// of tests per millisecond.
+// menu.cpp - the main menu: one table of labels that is both drawn and
+// clicked, and the passes that test it once a millisecond.
 #include "app/app.h"
 #include "app/texts.h"
 
 #include "screen/screen.h"
 
-struct MenuLabel {
-    int x, y;
+namespace {
+
+// What a click on a label does; plain labels do nothing.
+enum MenuAction { kMenuNone, kMenuRdata, kMenuYdata, kMenuQuit };
+
+// A label's area, its edges included: the text is drawn from its top left,
+// and a click anywhere inside runs the label's action.
+struct MenuRect {
+    int x1, y1, x2, y2;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct MenuItem {
     const char* text;
-    bool green;
+    MenuRect area;
+    Rgb colour;
+    MenuAction action;
+    SaveSlot slot;    // kMenuRdata, kMenuYdata: the save slot it writes
 };
 
-static const MenuLabel kMenuLabels[] = {
-    {10, 100, kTextCurrentGame, false}, {240, 100, kTextRdataLabel, true}, {400, 100, kTextYdataLabel, true},
-    {10, 140, kTextSlot1, false},       {240, 140, kTextRdataLabel, true}, {400, 140, kTextYdataLabel, true},
-    {10, 180, kTextSlot2, false},       {240, 180, kTextRdataLabel, true}, {400, 180, kTextYdataLabel, true},
-    {10, 220, kTextSlot3, false},       {240, 220, kTextRdataLabel, true}, {400, 220, kTextYdataLabel, true},
-    {10, 260, kTextSlot4, false},       {240, 260, kTextRdataLabel, true}, {400, 260, kTextYdataLabel, true},
-    {10, 300, kTextSlot5, false},       {240, 300, kTextRdataLabel, true}, {400, 300, kTextYdataLabel, true},
-    {240, 20, kTextQuit, true},
+constexpr Rgb kWhite = {255, 255, 255}, kGreen = {0, 200, 0};
+
+// One row per slot, 40 pixels apart: the game in progress, then save slots
+// 1 to 5; the labels in the order they are drawn.
+constexpr MenuItem kMenu[] = {
+    {kTextCurrentGame, {10, 100, 105, 115}, kWhite, kMenuNone, 0},
+    {kTextRdataLabel, {240, 100, 360, 116}, kGreen, kMenuRdata, 0},
+    {kTextYdataLabel, {400, 100, 520, 116}, kGreen, kMenuYdata, 0},
+    {kTextSlot1, {10, 140, 113, 155}, kWhite, kMenuNone, 1},
+    {kTextRdataLabel, {240, 140, 360, 156}, kGreen, kMenuRdata, 1},
+    {kTextYdataLabel, {400, 140, 520, 156}, kGreen, kMenuYdata, 1},
+    {kTextSlot2, {10, 180, 113, 195}, kWhite, kMenuNone, 2},
+    {kTextRdataLabel, {240, 180, 360, 196}, kGreen, kMenuRdata, 2},
+    {kTextYdataLabel, {400, 180, 520, 196}, kGreen, kMenuYdata, 2},
+    {kTextSlot3, {10, 220, 113, 235}, kWhite, kMenuNone, 3},
+    {kTextRdataLabel, {240, 220, 360, 236}, kGreen, kMenuRdata, 3},
+    {kTextYdataLabel, {400, 220, 520, 236}, kGreen, kMenuYdata, 3},
+    {kTextSlot4, {10, 260, 113, 275}, kWhite, kMenuNone, 4},
+    {kTextRdataLabel, {240, 260, 360, 276}, kGreen, kMenuRdata, 4},
+    {kTextYdataLabel, {400, 260, 520, 276}, kGreen, kMenuYdata, 4},
+    {kTextSlot5, {10, 300, 113, 315}, kWhite, kMenuNone, 5},
+    {kTextRdataLabel, {240, 300, 360, 316}, kGreen, kMenuRdata, 5},
+    {kTextYdataLabel, {400, 300, 520, 316}, kGreen, kMenuYdata, 5},
+    {kTextQuit, {240, 20, 360, 36}, kGreen, kMenuQuit, 0},
 };
 
-// Six rows, 40 pixels apart: the game in progress, then save slots 1 to 5.
-constexpr int kSlotRows = 6, kRowTop = 100, kRowPitch = 40, kRowHeight = 16;
-constexpr int kRdataLeft = 240, kRdataRight = 360, kYdataLeft = 400, kYdataRight = 520;
+// A pass tests every Rdata label, then every Ydata label, then "終了".
+constexpr MenuAction kPassOrder[] = {kMenuRdata, kMenuYdata, kMenuQuit};
 
-int HitTest(int x1, int y1, int x2, int y2) {
-    if (IsWindowActive() != 1 && IsWindowedMode() != 0) return 0;
-    appState.mouseButtons = GetMouseButtons();
-    GetMousePosition(&appState.mouseX, &appState.mouseY);
-    const bool inside = x1 <= appState.mouseX && appState.mouseX <= x2 && y1 <= appState.mouseY &&
-                        appState.mouseY <= y2;
-    if (appState.mouseButtons & kMouseLeft) return inside ? 1 : 0;  // left wins over right
-    if (appState.mouseButtons & kMouseRight) return inside ? 2 : 0;
-    return 0;
+// Whether the left button is down inside the area. Clicks are ignored
+// while the window is inactive or minimised; a right or middle click never
+// counts, and the left button counts even with another one held.
+bool menu_LeftClickIn(const MenuRect& r) {
+    if (IsWindowActive() != 1 && IsWindowedMode() != 0) return false;
+    if (!(GetMouseButtons() & kMouseLeft)) return false;
+    int x = 0, y = 0;
+    GetMousePosition(&x, &y);
+    return r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2;
 }
 
-void DrawMainMenu() {
-    const ScreenColor white = MakeColor(255, 255, 255), green = MakeColor(0, 200, 0);
-    ClearScreen(nullptr);
-    for (const MenuLabel& label : kMenuLabels)
-        DrawText(label.x, label.y, label.text, label.green ? green : white, 0);
-    Present();
-}
-
-// Runs one export label and redraws the menu; false once the program is to end.
-static bool menu_RunExport(int slot, void (*exporter)()) {
-    appState.slotIndex = slot;
-    exporter();
+// Runs a clicked label; false once the program is to end. After an export
+// the menu is drawn again and pauses 200 ms, so the press that dismissed
+// the completion screen does not at once run the label under it.
+bool menu_Run(const MenuItem& item) {
+    if (item.action == kMenuQuit) {
+        appState.quitRequested = 1;
+        return false;
+    }
+    if (item.action == kMenuRdata) ExportRetiredWrestlers(item.slot);
+    else ExportChampionHistory(item.slot);
     if (appState.quitRequested == 1) return false;
     DrawMainMenu();
     WaitMilliseconds(200);
     return true;
+}
+
+}  // namespace
+
+void DrawMainMenu() {
+    ClearScreen(nullptr);
+    for (const MenuItem& item : kMenu)
+        DrawText(item.area.x1, item.area.y1, item.text, MakeColor(item.colour.r, item.colour.g, item.colour.b), 0);
+    Present();
 }
 
 void RunMainMenu() {
@@ -62,22 +101,9 @@ void RunMainMenu() {
         while (PumpMessages() == 0 && CheckAnyInput(kInputAll) == 0) SleepMilliseconds(1);
 
     for (;;) {
-        for (int k = 0; k < kSlotRows; ++k) {
-            const int top = kRowTop + kRowPitch * k;
-            if (HitTest(kRdataLeft, top, kRdataRight, top + kRowHeight) == 1 &&
-                !menu_RunExport(k, ExportRetiredWrestlers))
-                return;
-        }
-        for (int k = 0; k < kSlotRows; ++k) {
-            const int top = kRowTop + kRowPitch * k;
-            if (HitTest(kYdataLeft, top, kYdataRight, top + kRowHeight) == 1 &&
-                !menu_RunExport(k, ExportChampionHistory))
-                return;
-        }
-        if (HitTest(240, 20, 360, 36) == 1) {
-            appState.quitRequested = 1;
-            return;
-        }
+        for (MenuAction action : kPassOrder)
+            for (const MenuItem& item : kMenu)
+                if (item.action == action && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
         SleepMilliseconds(1);
         if (PumpMessages() == -1) {
             appState.quitRequested = 1;

@@ -6,11 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { fixture_WriteEmptySlots(); }
+    // Slot k holds k wrestlers and k champions, so the rows of a table
+    // name the slot it was written from.
+    void SetUp() override {
+        fixture_WriteEmptySlots();
+        for (SaveSlot slot = 1; slot < kSlotCount; ++slot) {
+            std::vector<Bytes> retired, career, champions;
+            for (int k = 0; k < slot; ++k) {
+                retired.push_back(fixture_Retired(100 + k));
+                career.push_back(fixture_Career(100 + k));
+                champions.push_back(fixture_Champion(2000 + k, 1, 15, 0, 1));
+            }
+            fixture_WriteSlotFile(slot, kFileRetired, fixture_Concat(retired));
+            fixture_WriteSlotFile(slot, kFileCareer, fixture_Concat(career));
+            fixture_WriteSlotFile(slot, kFileChampion, fixture_Concat(champions));
+        }
+    }
 
     // Runs the menu on the script; answers the exports that completed, as
     // "R0", "Y5" ..., noted when their completion screen is presented.
@@ -24,8 +41,13 @@ protected:
                 const char* kind = calls[i].text == kTextRdataDone   ? "R"
                                    : calls[i].text == kTextYdataDone ? "Y"
                                                                      : nullptr;
-                // append, not "R" + std::string: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator+.
-                if (kind) ran.push_back(std::string(kind).append(std::to_string(appState.slotIndex)));
+                if (kind) {
+                    // The table is whole and closed by now: its rows after the header.
+                    const std::string csv = fixture_ReadFile(*kind == 'R' ? "Rdata.csv" : "Ydata.csv");
+                    const auto rows = std::count(csv.begin(), csv.end(), '\n') - 1;
+                    // append, not "R" + std::string: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator+.
+                    ran.push_back(std::string(kind).append(std::to_string(rows)));
+                }
                 break;
             }
         });
