@@ -13,7 +13,6 @@ void ShowProgressScreen() {
 void ShowFailureScreen(const char* line1, const char* line2, bool useSmallFont) {
     const ScreenColor white = MakeColor(255, 255, 255);
     ClearScreen(nullptr);
-    FillBox(0, 0, 639, 479, MakeColor(0, 0, 0), 1);
     if (useSmallFont) {
         DrawTextWithFont(250, 208, line1, white, appState.smallFont, 0, 0);
         DrawTextWithFont(250, 240, line2, white, appState.smallFont, 0, 0);

@@ -58,10 +58,9 @@ TEST_F(ScreensTest, FailureScreenWaitsForAPressThenEndsTheProgram) {
         appState.smallFont = 7;
         ShowFailureScreen(kTextCareerOpenFailed, kTextHitAnyKey, small);
         const int font = small ? 7 : kDefaultFont;
-        EXPECT_EQ(Describe(), (std::vector<std::string>{"clear", "box 0,0-639,479 filled",
-                                                         Text(250, 208, font, kTextCareerOpenFailed),
+        EXPECT_EQ(Describe(), (std::vector<std::string>{"clear", Text(250, 208, font, kTextCareerOpenFailed),
                                                          Text(250, 240, font, kTextHitAnyKey), "present"}));
-        EXPECT_EQ(script_Calls()[1].color, MakeColor(0, 0, 0));
+        EXPECT_EQ(script_Calls()[1].color, MakeColor(255, 255, 255));
         EXPECT_EQ(script_Calls()[2].color, MakeColor(255, 255, 255));
         EXPECT_EQ(script_Pumps(), 5);
         EXPECT_EQ(appState.quitRequested, 1);
