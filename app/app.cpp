@@ -17,6 +17,5 @@ int app_Main() {
     appState.smallFont = CreateFontHandle(nullptr, 12, -1, -1, -1, -1, -1, -1);
     appState.quitRequested = 0;
     RunMainMenu();
-    Shutdown();
-    return 0;
+    return Shutdown() == -1 ? 1 : 0;  // the display lost: not an end anyone asked for
 }

@@ -15,7 +15,12 @@ struct AppState {
 extern AppState appState;
 
 // Configures and starts the screen layer, runs the menu, shuts down.
-// Answers the process exit code: 0, or -1 when the window cannot open.
+// Answers the process exit code:
+//   0   the "終了" label, a failure screen dismissed, the window destroyed,
+//       or a quit from outside (a signal on Linux, WM_QUIT on Windows)
+//   1   the connection to the display was lost (one line on stderr)
+//   -1  the window could not open: no display, no font, or another copy
+//       runs (brought to the front instead)
 int app_Main();
 
 // Draws the 19 labels of the main menu and presents them.

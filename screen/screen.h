@@ -19,7 +19,7 @@
 //   window destroyed   pump answers -1, exit 0   pump answers -1, exit 0  -
 //   display lost       pump answers -1; files    -                        -
 //                      closed, then one line on
-//                      stderr and exit 1
+//                      stderr; Shutdown -1
 //   quit from outside  SIGTERM, SIGINT, SIGHUP,  WM_QUIT                  the script's
 //                      SIGQUIT
 //   double-click time  500 ms                    GetDoubleClickTime       500 ms
@@ -57,7 +57,8 @@ int SetLogOutput(int enabled);
 // Opens the centred 640x480 window; -1 without a display or while another
 // copy with the same title runs.
 int Initialize();
-// Closes the window and releases everything.
+// Closes the window and releases everything; -1 when the connection to the
+// display was lost, which leaves the window to the end of the process.
 int Shutdown();
 // Handles pending messages without waiting; -1 once the window is gone or a
 // quit message came from outside (never from the user). Within a

@@ -138,7 +138,7 @@ static int sdl_OnXError(Display*, XErrorEvent* error) {
 // The display connection is gone. Xlib's own handler would print several
 // lines and exit at once, losing the rows an export still holds; here the
 // pump answers -1 from then on, so the export closes its files in order,
-// and Shutdown ends the program with one line and exit code 1.
+// and Shutdown writes one line and answers -1.
 static int sdl_OnXIoError(Display*) { return 0; }
 
 static void sdl_OnXIoExit(Display*, void*) {
@@ -284,9 +284,10 @@ int Initialize() {
 
 int Shutdown() {
     if (sdl.displayLost) {
-        // SDL would ask the dead connection to tear the window down.
+        // SDL would ask the dead connection to tear the window down: leave
+        // it all to the process's end, which is near.
         std::fputs("velkart736: lost the connection to the display\n", stderr);
-        std::exit(1);
+        return -1;
     }
     for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
     for (SdlFont& font : sdl.fonts) TTF_CloseFont(font.face);
