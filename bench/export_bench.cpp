@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/tables.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +31,15 @@ std::string smallGame;
 const char* const kRssChildFlag = "--rss-child=";
 
 std::int64_t inputBytes(const std::string& game) {
-    return static_cast<std::int64_t>(fs::file_size(fs::path(game) / "data" / "dat" / "retirerikisi.dat") +
-           fs::file_size(fs::path(game) / "data" / "dat" / "r_kiroku.dat"));
+    std::uintmax_t bytes = 0;
+    for (SaveFile file : kRdataTable.inputs) bytes += fs::file_size(export_SlotPath(game, 0, file));
+    return static_cast<std::int64_t>(bytes);
 }
 
 void BM_ExportRetiredWrestlers(benchmark::State& state) {
     fs::current_path(fs::path(bigGame) / "tool");
     for (auto _ : state) {
-        const ExportOutcome out = export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{});
+        const ExportOutcome out = export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{});
         if (out.status != kExportFinished) state.SkipWithError("the export did not finish");
     }
     state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
@@ -46,8 +48,8 @@ void BM_ExportRetiredWrestlers(benchmark::State& state) {
 // The floor for the export: the same bytes through stdio, nothing decoded.
 bool readRaw(std::vector<char>& buffer) {
     std::size_t total = 0;
-    for (const char* path : {"../data/dat/retirerikisi.dat", "../data/dat/r_kiroku.dat"}) {
-        std::FILE* file = std::fopen(path, "rb");
+    for (SaveFile input : kRdataTable.inputs) {
+        std::FILE* file = std::fopen(export_SlotPath("..", 0, input).c_str(), "rb");
         if (file == nullptr) return false;
         std::size_t got;
         while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) total += got;
@@ -88,7 +90,7 @@ void BM_ExportAgainstRawRead(benchmark::State& state) {
     Clocks bestExport{1e300, 1e300}, bestRaw{1e300, 1e300};
     for (auto _ : state) {
         const Clocks t0 = now();
-        if (export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{}).status != kExportFinished)
+        if (export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{}).status != kExportFinished)
             state.SkipWithError("the export did not finish");
         const Clocks t1 = now();
         if (!readRaw(buffer)) state.SkipWithError("cannot open the input");
@@ -143,7 +145,7 @@ double fastest(const std::vector<double>& times) {
 
 int runRssChild(const char* game) {
     fs::current_path(fs::path(game) / "tool");
-    return export_WriteRdata(0, {"..", "Rdata.csv"}, ExportHooks{}).status == kExportFinished ? 0 : 1;
+    return export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{}).status == kExportFinished ? 0 : 1;
 }
 
 }  // namespace

@@ -11,41 +11,23 @@
 
 namespace {
 
-// The longest value is a ratio such as "-2147483648.000000" (18 characters).
-constexpr std::size_t kLongestValue = 18;
-static_assert(52 * (kLongestValue + 1) + 2 <= kCsvLineCapacity, "a full row must fit in a line");
-
 void addSeparator(CsvLine& line) {
-    if (line.length > 0) line.text[line.length++] = ',';
+    if (!line.text.empty()) line.text += ',';
 }
 
-void addBytes(CsvLine& line, const char* bytes, std::size_t count) {
-    if (count > kCsvLineCapacity - line.length) count = kCsvLineCapacity - line.length;
-    std::memcpy(line.text + line.length, bytes, count);
-    line.length += count;
-}
-
-}  // namespace
-
-void export_LineClear(CsvLine& line) {
-    line.length = 0;
-}
-
-void export_LineAddInt(CsvLine& line, std::int32_t value) {
-    addSeparator(line);
+void addInt(CsvLine& line, std::int32_t value) {
     char digits[16];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    addBytes(line, digits, static_cast<std::size_t>(r.ptr - digits));
+    line.text.append(digits, r.ptr);
 }
 
-void export_LineAddRatio(CsvLine& line, double value) {
-    addSeparator(line);
+void addRatio(CsvLine& line, double value) {
     if (std::isnan(value)) {
-        addBytes(line, std::signbit(value) ? "-NAN" : "+NAN", 4);
+        line.text += std::signbit(value) ? "-NAN" : "+NAN";
         return;
     }
     if (std::isinf(value)) {
-        addBytes(line, value < 0 ? "-INF" : "+INF", 4);
+        line.text += value < 0 ? "-INF" : "+INF";
         return;
     }
     // to_chars rounds the exact binary value to nearest, ties to even, and
@@ -53,16 +35,26 @@ void export_LineAddRatio(CsvLine& line, double value) {
     char digits[400];  // room for DBL_MAX in fixed notation
     const std::to_chars_result r =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    if (r.ec == std::errc{}) addBytes(line, digits, static_cast<std::size_t>(r.ptr - digits));
+    if (r.ec == std::errc{}) line.text.append(digits, r.ptr);
 }
 
-void export_LineAddText(CsvLine& line, const char* text) {
+}  // namespace
+
+void export_LineClear(CsvLine& line) {
+    line.text.clear();
+}
+
+void export_LineAddCell(CsvLine& line, const CellValue& cell) {
     addSeparator(line);
-    addBytes(line, text, std::strlen(text));
+    switch (cell.kind) {
+        case kValueInteger: addInt(line, cell.integer); break;
+        case kValueRatio: addRatio(line, cell.ratio); break;
+        case kValueText: line.text += cell.text; break;
+    }
 }
 
 void export_LineEnd(CsvLine& line) {
-    addBytes(line, "\r\n", 2);
+    line.text += "\r\n";
 }
 
 namespace {
@@ -72,28 +64,41 @@ void fail(CsvFile& csv) {
     csv.failed = true;
 }
 
-// Writes the buffer, which holds whole rows only, with one call. A write
-// cut short leaves part of a row behind it, so the file goes back to its
-// last whole row.
+// Writes `count` bytes of whole rows with one call. A write cut short leaves
+// part of a row behind it, so the file goes back to its last whole row.
+bool writeWhole(CsvFile& csv, const char* bytes, std::size_t count) {
+    if (std::fwrite(bytes, 1, count, csv.file) == count) {
+        csv.bytesWritten += count;
+        return true;
+    }
+    fail(csv);
+    if (csv.ownsFile) export_TruncateFile(csv.file, csv.bytesWritten);
+    return false;
+}
+
+// Writes out the buffer, which holds whole rows only.
 void writeOut(CsvFile& csv) {
     if (csv.failed || csv.pending == 0) return;
-    if (std::fwrite(csv.buffer, 1, csv.pending, csv.file) != csv.pending) {
-        fail(csv);
-        if (csv.ownsFile) export_TruncateFile(csv.file, csv.bytesWritten);
-        return;
-    }
-    csv.bytesWritten += csv.pending;
+    if (!writeWhole(csv, csv.buffer, csv.pending)) return;
     csv.rowsWritten += csv.rowsPending;
     csv.pending = 0;
     csv.rowsPending = 0;
 }
 
-void writeRow(CsvFile& csv, const char* bytes, std::size_t count) {
+// Adds whole lines to the buffer, counted as rows unless they are the
+// header; lines wider than the buffer go to the file on their own, still in
+// one write.
+void writeLines(CsvFile& csv, const std::string& lines, bool isRow) {
     if (csv.failed) return;
-    if (count > sizeof csv.buffer - csv.pending) writeOut(csv);
+    if (lines.size() > sizeof csv.buffer - csv.pending) writeOut(csv);
     if (csv.failed) return;
-    std::memcpy(csv.buffer + csv.pending, bytes, count);
-    csv.pending += count;
+    if (lines.size() > sizeof csv.buffer) {
+        if (writeWhole(csv, lines.data(), lines.size()) && isRow) ++csv.rowsWritten;
+        return;
+    }
+    std::memcpy(csv.buffer + csv.pending, lines.data(), lines.size());
+    csv.pending += lines.size();
+    if (isRow) ++csv.rowsPending;
 }
 
 void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
@@ -107,7 +112,41 @@ void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
     if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) fail(csv);
 }
 
-bool close(CsvFile& csv) {
+bool csvBegin(void* context, const TableDescription& table, int& error) {
+    CsvFile& csv = *static_cast<CsvFile*>(context);
+    if (csv.paths->standardOutput) {
+        start(csv, stdout, false);
+    } else {
+        std::FILE* file = std::fopen(csv.paths->output.c_str(), "wb");
+        if (file == nullptr) {
+            error = errno;
+            return false;
+        }
+        start(csv, file, true);
+    }
+    export_LineClear(csv.line);
+    for (const ColumnDescription& column : table.columns) {
+        addSeparator(csv.line);
+        csv.line.text += column.name;
+    }
+    export_LineEnd(csv.line);
+    writeLines(csv, csv.line.text, false);
+    return true;
+}
+
+bool csvRow(void* context, std::span<const CellValue> cells) {
+    CsvFile& csv = *static_cast<CsvFile*>(context);
+    export_LineClear(csv.line);
+    for (const CellValue& cell : cells) export_LineAddCell(csv.line, cell);
+    export_LineEnd(csv.line);
+    writeLines(csv, csv.line.text, true);
+    return !csv.failed;
+}
+
+// Writes out the buffer and closes the CSV (standard output is only
+// flushed), even after a quit so the rows so far reach the disk.
+bool csvFinish(void* context, std::uint64_t& rows, int& error) {
+    CsvFile& csv = *static_cast<CsvFile*>(context);
     writeOut(csv);
     if (csv.ownsFile) {
         if (std::fclose(csv.file) != 0) fail(csv);
@@ -115,39 +154,28 @@ bool close(CsvFile& csv) {
         fail(csv);
     }
     csv.file = nullptr;
+    rows = csv.rowsWritten;
+    error = csv.error;
     return !csv.failed;
 }
 
 }  // namespace
 
-bool export_CsvOpen(CsvFile& csv, const ExportPaths& paths) {
-    if (paths.standardOutput) {
-        start(csv, stdout, false);
-        return true;
-    }
-    std::FILE* file = std::fopen(paths.output.c_str(), "wb");
-    if (file == nullptr) {
-        csv.error = errno;
-        return false;
-    }
-    start(csv, file, true);
-    return true;
+RowSink export_CsvSink(CsvFile& csv, const ExportPaths& paths) {
+    csv.paths = &paths;
+    return RowSink{.context = &csv, .begin = csvBegin, .row = csvRow, .finish = csvFinish};
 }
 
-void export_CsvWriteHeader(CsvFile& csv, const char* text, std::size_t length) {
-    writeRow(csv, text, length);
+ExportOutcome export_WriteCsv(const TableDescription& table, SaveSlot slot, const ExportPaths& paths,
+                              const ExportHooks& hooks) {
+    CsvFile csv;
+    return export_WriteTable(table, slot, paths.game, export_CsvSink(csv, paths), hooks);
 }
 
-void export_CsvWriteLine(CsvFile& csv, const CsvLine& line) {
-    writeRow(csv, line.text, line.length);
-    if (!csv.failed) ++csv.rowsPending;
+ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
+    return export_WriteCsv(kRdataTable, slot, paths, hooks);
 }
 
-ExportOutcome export_CsvFinish(CsvFile& csv, bool quit, ExportOutcome end) {
-    const bool written = close(csv);
-    const std::uint64_t rows = csv.rowsWritten;
-    if (quit) return ExportOutcome{.status = kExportQuit, .rows = rows};
-    if (!written) return ExportOutcome{.status = kExportWriteFailed, .rows = rows, .error = csv.error};
-    end.rows = rows;
-    return end;
+ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
+    return export_WriteCsv(kYdataTable, slot, paths, hooks);
 }

@@ -1,7 +1,8 @@
-// export.h - turns one save slot's binary files into one of its two CSV
-// tables: Rdata (the retired wrestlers) or Ydata (the champion history).
-// The caller names the game folder and the CSV file, supplies the message
-// pump and the progress screen, and shows the outcome.
+// export.h - what turning one save slot's binary files into one of its
+// tables needs and answers: slots, input files, hooks and the outcome. The
+// tables themselves are described in tables.h. The caller names the game
+// folder and the output, supplies the message pump and the progress screen,
+// and shows the outcome.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +71,7 @@ std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile fil
 // `name` inside `folder`, with one separator between them; `name` alone
 // when `folder` is "" (the current folder).
 std::string export_JoinPath(const std::string& folder, const std::string& name);
-// Writes the Rdata table from the slot's retired-wrestler and career files.
+// Writes the Rdata table as CSV (export_WriteCsv with kRdataTable).
 ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);
-// Writes the Ydata table from the slot's champion-history file.
+// Writes the Ydata table as CSV (export_WriteCsv with kYdataTable).
 ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);

@@ -1,52 +1,50 @@
 // ydata.cpp - the Ydata table: every champion record, field by field.
-#include "export/csv.h"
-#include "export/export.h"
-#include "export/files.h"
 #include "export/hooks.h"
 #include "export/records.h"
-
-#include <cerrno>
+#include "export/tables.h"
 
 namespace {
 
-constexpr char kHeader[] = "year,month,win,lost,rank\r\n";
+// Name, Japanese title, meaning, unit or range, source, computed, kind.
+constexpr ColumnDescription kColumns[] = {
+    {"year", "年", "場所が開かれた年（ゲーム内の年）", "ゲーム内の値", "rekidai_yuushourikisi.dat 0", false, kValueInteger},
+    {"month", "月", "場所が開かれた月", "ゲーム内の値", "rekidai_yuushourikisi.dat 4", false, kValueInteger},
+    {"win", "勝ち数", "優勝力士の勝ち数", "勝", "rekidai_yuushourikisi.dat 8", false, kValueInteger},
+    {"lost", "負け数", "優勝力士の負け数", "敗", "rekidai_yuushourikisi.dat 12", false, kValueInteger},
+    {"rank", "番付", "優勝力士の番付のコード", "-128〜127", "rekidai_yuushourikisi.dat 28", false, kValueInteger},
+};
 
-}  // namespace
+constexpr SaveFile kInputs[] = {kFileChampion};
 
-ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
-    export_ShowProgress(hooks);
-
-    std::FILE* championFile = export_OpenInput(export_SlotPath(paths.game, slot, kFileChampion));
-    if (championFile == nullptr)
-        return ExportOutcome{.status = kExportInputFailed, .file = kFileChampion, .error = errno};
-    CsvFile csv;
-    if (!export_CsvOpen(csv, paths)) {
-        export_CloseInput(championFile);
-        return ExportOutcome{.status = kExportOutputFailed, .error = csv.error};
-    }
-    export_CsvWriteHeader(csv, kHeader, sizeof kHeader - 1);
-
+bool readYdata(TableReading& reading) {
+    std::FILE* championFile = reading.inputs[0];
     ChampionRecord champion{};
-    CsvLine line;
+    CellValue cells[std::size(kColumns)];
     std::uint64_t records = 0;
-    ExportOutcome end;
     // Each record: read it, then write its row.
-    const bool quit = export_PumpEachStep(hooks, 2, [&](int step) {
+    return export_PumpEachStep(*reading.hooks, 2, [&](int step) {
         if (step == 0) {
             const RecordRead read = export_ReadChampion(championFile, champion);
-            end = export_ReadEnded(kEndChampionFile, read, kFileChampion, records * kChampionRecordSize);
+            reading.end = export_ReadEnded(kEndChampionFile, read, kFileChampion, records * kChampionRecordSize);
             return read == kRecordWhole;
         }
         ++records;
-        export_LineClear(line);
-        for (std::int32_t value :
-             {champion.year, champion.month, champion.win, champion.lost, std::int32_t{champion.rank}})
-            export_LineAddInt(line, value);
-        export_LineEnd(line);
-        export_CsvWriteLine(csv, line);
-        return !csv.failed;
+        const std::int32_t values[] = {champion.year, champion.month, champion.win, champion.lost, champion.rank};
+        static_assert(std::size(values) == std::size(kColumns), "one value per column");
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            cells[i] = CellValue{.kind = kValueInteger, .integer = values[i], .ratio = 0, .text = nullptr};
+        return reading.sink->row(reading.sink->context, std::span<const CellValue>(cells));
     });
-
-    export_CloseInput(championFile);
-    return export_CsvFinish(csv, quit, end);
 }
+
+}  // namespace
+
+const TableDescription kYdataTable = {
+    .name = "Ydata",
+    .title = "優勝力士",
+    .fileName = "Ydata.csv",
+    .inputs = kInputs,
+    .columns = kColumns,
+    .pumpsBeforeStart = 0,
+    .read = readYdata,
+};

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/tables.h"
 
 namespace fs = std::filesystem;
 
@@ -45,9 +46,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr std::size_t kRetiredSize = 1205;
-constexpr std::size_t kCareerSize = 19864;
-constexpr std::size_t kChampionSize = 41;
+const std::size_t kRetiredSize = export_InputFile(kFileRetired).recordSize;
+const std::size_t kCareerSize = export_InputFile(kFileCareer).recordSize;
+const std::size_t kChampionSize = export_InputFile(kFileChampion).recordSize;
 constexpr std::size_t kHeaderSize = 9;
 
 // Bytes of a career record that the reader decodes, as record offsets: the
@@ -65,25 +66,28 @@ static_assert(kCareerPackedSize == 172, "lead word, 37 block fields, 5 tail valu
 // The exporters clear their buffers with one pump per byte before opening.
 constexpr long kClearingPumps = 440;
 
-constexpr std::string_view kRdataHeader =
-    "rikisiID,heyaID,rank,retireage,winritu,tokui,type,yuushousuu,kinbosisuu,shukunshousuu,"
-    "kantoushousuu,ginoushousuu,zaiisuu3,zaiisuu4,zaiisuu5,sinchou,taijuu,sekkyokusei,binnshousei,"
-    "tossinnryoku,kerutikara,migiwanryoku,hidariwanryoku,baransu,tatiaijutu,tuki,migiwakikatasa,"
-    "hidariwakikatasa,ategai,migikaesi,hidarikaesi,migisibori,hidarisibori,migikakaekomi,"
-    "hidarikakaekomi,hikituke,migiakuryoku,hidariakuryoku,sutamina,konjou,nebari,asihakobi,"
-    "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
-    "hidarikotenage,migisukuinage,hidarisukuinage";
-constexpr std::string_view kYdataHeader = "year,month,win,lost,rank";
+// The header line a table's columns make.
+std::string headerOf(const TableDescription& table) {
+    std::string header;
+    for (const ColumnDescription& column : table.columns) header += (header.empty() ? "" : ",") + std::string(column.name);
+    return header;
+}
 
-// Rdata.csv columns (0-based) that are not plain integers or have a range.
-constexpr std::size_t kRdataFields = 52;
-constexpr std::size_t kColRikisiID = 0;
-constexpr std::size_t kColWinritu = 4;
-constexpr std::size_t kColTokui = 5;
-constexpr std::size_t kColType = 6;
-constexpr std::size_t kColBinnshousei = 18;
+// The position of the column `name` in `table`.
+std::size_t columnOf(const TableDescription& table, std::string_view name) {
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        if (table.columns[i].name == name) return i;
+    }
+    std::abort();
+}
+
+// Columns (0-based) that have a range or name a row.
+const std::size_t kRdataFields = kRdataTable.columns.size();
+const std::size_t kColRikisiID = columnOf(kRdataTable, "rikisiID");
+const std::size_t kColTokui = columnOf(kRdataTable, "tokui");
+const std::size_t kColBinnshousei = columnOf(kRdataTable, "binnshousei");
 constexpr std::size_t kYdataFields = 5;
-constexpr std::size_t kColRank = 4;
+const std::size_t kColRank = columnOf(kYdataTable, "rank");
 
 struct SlotFiles {
     SaveSlot slot;
@@ -296,9 +300,9 @@ std::int32_t checkRdataRow(std::string_view row) {
     std::int32_t rikisiID = 0;
     std::int32_t tokui = 0;
     for (std::size_t col = 0; col < fields.size(); ++col) {
-        if (col == kColWinritu) {
+        if (kRdataTable.columns[col].kind == kValueRatio) {
             check(isRatioText(fields[col]), "Rdata.csv winritu malformed", row);
-        } else if (col == kColType) {
+        } else if (kRdataTable.columns[col].kind == kValueText) {
             check(fields[col] == stanceFor(tokui), "Rdata.csv type does not match tokui", row);
         } else {
             std::int32_t value = 0;
@@ -353,7 +357,7 @@ void checkRdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
     check(log.pumps <= kClearingPumps + 3 * static_cast<long>(wholeRetired) + 3, "Rdata export pumped too often");
 
     const std::vector<std::string_view> lines = splitLines(text, "Rdata.csv");
-    check(lines[0] == kRdataHeader, "Rdata.csv header wrong", lines[0]);
+    check(lines[0] == headerOf(kRdataTable), "Rdata.csv header wrong", lines[0]);
     const std::size_t rows = lines.size() - 1;
     check(rows <= wholeRetired, "Rdata.csv has more rows than whole retired records");
     check(rows == ids.size(), "Rdata.csv row count differs from the gated pairs");
@@ -374,7 +378,7 @@ void checkYdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
     check(log.pumps <= 2 * static_cast<long>(wholeChampions) + 2, "Ydata export pumped too often");
 
     const std::vector<std::string_view> lines = splitLines(text, "Ydata.csv");
-    check(lines[0] == kYdataHeader, "Ydata.csv header wrong", lines[0]);
+    check(lines[0] == headerOf(kYdataTable), "Ydata.csv header wrong", lines[0]);
     check(lines.size() - 1 == wholeChampions, "Ydata.csv row count differs from the whole records");
     for (std::size_t i = 0; i < wholeChampions; ++i) {
         const std::string_view row = lines[i + 1];
@@ -436,15 +440,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeInputFile(files.slot, kFileCareer, files.career);
     writeInputFile(files.slot, kFileChampion, files.champion);
     // Last run's CSV files must not stand in for ones that were never written.
-    std::remove("Rdata.csv");
-    std::remove("Ydata.csv");
+    for (const TableDescription* table : export_Tables()) std::remove(table->fileName);
 
     RunLog rlog{};
-    const ExportOutcome r = export_WriteRdata(files.slot, {"..", "Rdata.csv"}, countingHooks(rlog));
-    const std::string rdata = readOutputFile("Rdata.csv");
+    const ExportOutcome r =
+        export_WriteCsv(kRdataTable, files.slot, {"..", kRdataTable.fileName}, countingHooks(rlog));
+    const std::string rdata = readOutputFile(kRdataTable.fileName);
     RunLog ylog{};
-    const ExportOutcome y = export_WriteYdata(files.slot, {"..", "Ydata.csv"}, countingHooks(ylog));
-    const std::string ydata = readOutputFile("Ydata.csv");
+    const ExportOutcome y =
+        export_WriteCsv(kYdataTable, files.slot, {"..", kYdataTable.fileName}, countingHooks(ylog));
+    const std::string ydata = readOutputFile(kYdataTable.fileName);
     leaveToolFolder();
 
     checkRdata(files, r, rlog, rdata);

@@ -11,8 +11,16 @@
 
 namespace {
 
-std::string text(const CsvLine& line) {
-    return std::string(line.text, line.length);
+CellValue integer(std::int32_t value) {
+    return CellValue{.kind = kValueInteger, .integer = value, .ratio = 0, .text = nullptr};
+}
+
+CellValue ratio(double value) {
+    return CellValue{.kind = kValueRatio, .integer = 0, .ratio = value, .text = nullptr};
+}
+
+CellValue text(const char* value) {
+    return CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = value};
 }
 
 struct RatioCase {
@@ -45,34 +53,31 @@ TEST(CsvFormat, WinRatioHasSixDecimalsAndSpellsNonFiniteValues) {
         SCOPED_TRACE(std::to_string(c.winCount) + " wins, " + std::to_string(c.lossCount) + " losses");
         CsvLine line;
         export_LineClear(line);
-        export_LineAddRatio(line, export_WinRatio(c.winCount, c.lossCount));
-        EXPECT_EQ(text(line), c.expected);
+        export_LineAddCell(line, ratio(export_WinRatio(c.winCount, c.lossCount)));
+        EXPECT_EQ(line.text, c.expected);
     }
 }
 
 TEST(CsvFormat, PositiveNanIsSpelledWithPlus) {
     CsvLine line;
     export_LineClear(line);
-    export_LineAddRatio(line, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(text(line), "+NAN");
+    export_LineAddCell(line, ratio(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(line.text, "+NAN");
 }
 
 TEST(CsvFormat, ValuesAreCommaSeparatedAndLinesEndInCrLf) {
     CsvLine line;
     export_LineClear(line);
-    export_LineAddInt(line, INT_MIN);
-    export_LineAddInt(line, 0);
-    export_LineAddText(line, "morozasi");
-    export_LineAddRatio(line, 0.5);
-    export_LineAddInt(line, INT_MAX);
-    export_LineAddInt(line, -1);
+    for (const CellValue& cell : {integer(INT_MIN), integer(0), text("morozasi"), ratio(0.5), integer(INT_MAX),
+                                  integer(-1)})
+        export_LineAddCell(line, cell);
     export_LineEnd(line);
-    EXPECT_EQ(text(line), "-2147483648,0,morozasi,0.500000,2147483647,-1\r\n");
+    EXPECT_EQ(line.text, "-2147483648,0,morozasi,0.500000,2147483647,-1\r\n");
 
     export_LineClear(line);
-    export_LineAddInt(line, 7);
+    export_LineAddCell(line, integer(7));
     export_LineEnd(line);
-    EXPECT_EQ(text(line), "7\r\n");
+    EXPECT_EQ(line.text, "7\r\n");
 }
 
 }  // namespace

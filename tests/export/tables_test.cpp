@@ -1,0 +1,165 @@
+// tables_test.cpp - the table descriptions against the guides' column
+// dictionaries, and the CSV sink's promises that no description shows: a
+// row wider than any buffer is written whole, and two exports running at
+// once (one inside the other's pump) share nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/csv.h"
+#include "export/tables.h"
+#include "fixtures.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The cells of the table rows under `heading` whose second cell is a
+// backticked column name, up to the next "### " heading.
+std::vector<std::vector<std::string>> dictionaryRows(const std::string& guide, const std::string& heading) {
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t start = guide.find("\n### " + heading);
+    if (start == std::string::npos) return rows;
+    std::istringstream lines(guide.substr(start + 1));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.starts_with("### ")) {
+        if (!line.starts_with("| ") || line.find("| `") == std::string::npos) continue;
+        std::vector<std::string> cells;
+        for (std::size_t at = 1; at < line.size();) {
+            const std::size_t bar = line.find(" |", at);
+            if (bar == std::string::npos) break;
+            cells.push_back(line.substr(at + 1, bar - at - 1));
+            at = bar + 2;
+        }
+        if (cells.size() == 5 && cells[1].starts_with("`")) rows.push_back(cells);
+    }
+    return rows;
+}
+
+struct GuideCase {
+    const char* file;
+    const char* headings[2];                // per table, in export_Tables() order
+    bool japanese;                          // meaning and unit compared too
+};
+
+const GuideCase kGuides[] = {
+    {"README.ja.md", {"Rdata.csv（引退した力士、52列）", "Ydata.csv（歴代の優勝力士、5列）"}, true},
+    {"README.md", {"Rdata.csv: retired wrestlers, 52 columns", "Ydata.csv: tournament champions, 5 columns"}, false},
+};
+
+TEST(TableDescriptions, TheGuidesDictionariesSayWhatTheDescriptionsSay) {
+#ifdef VELKART_SOURCE_DIR
+    for (const GuideCase& guide : kGuides) {
+        const std::string text = readText(std::string(VELKART_SOURCE_DIR) + "/" + guide.file);
+        ASSERT_FALSE(text.empty()) << guide.file;
+        ASSERT_EQ(export_Tables().size(), std::size(guide.headings));
+        for (std::size_t t = 0; t < export_Tables().size(); ++t) {
+            const TableDescription& table = *export_Tables()[t];
+            SCOPED_TRACE(std::string(guide.file) + ", " + table.name);
+            const auto rows = dictionaryRows(text, guide.headings[t]);
+            ASSERT_EQ(rows.size(), table.columns.size());
+            for (std::size_t c = 0; c < rows.size(); ++c) {
+                const ColumnDescription& column = table.columns[c];
+                EXPECT_EQ(rows[c][0], std::to_string(c + 1));
+                EXPECT_EQ(rows[c][1], "`" + std::string(column.name) + "`");
+                const std::string source = guide.japanese ? (column.computed ? "計算（" + std::string(column.source) + "）"
+                                                                             : std::string(column.source))
+                                                          : (column.computed ? "computed: " + std::string(column.source)
+                                                                             : std::string(column.source));
+                EXPECT_EQ(rows[c][4], source) << column.name;
+                if (guide.japanese) {
+                    EXPECT_EQ(rows[c][2], column.meaning) << column.name;
+                    EXPECT_EQ(rows[c][3], column.unit) << column.name;
+                }
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "built without the source folder's path";
+#endif
+}
+
+TEST(TableDescriptions, NamesAndTitlesAreUniqueWithinATable) {
+    for (const TableDescription* table : export_Tables()) {
+        for (std::size_t a = 0; a < table->columns.size(); ++a) {
+            for (std::size_t b = a + 1; b < table->columns.size(); ++b) {
+                EXPECT_STRNE(table->columns[a].name, table->columns[b].name);
+                EXPECT_STRNE(table->columns[a].title, table->columns[b].title);
+            }
+        }
+    }
+}
+
+// A one-column table whose only row is a text of `width` bytes.
+std::string gWideText;
+const ColumnDescription kWideColumns[] = {{"wide", "幅", "", "", "", true, kValueText}};
+const SaveFile kWideInputs[] = {kFileChampion};
+bool readWide(TableReading& reading) {
+    const CellValue cell{.kind = kValueText, .integer = 0, .ratio = 0, .text = gWideText.c_str()};
+    reading.sink->row(reading.sink->context, std::span<const CellValue>(&cell, 1));
+    reading.end = ExportOutcome{.reason = kEndChampionFile};
+    return false;
+}
+const TableDescription kWideTable = {"Wide", "幅", "Wide.csv", kWideInputs, kWideColumns, 0, readWide};
+
+TEST(CsvSink, ARowWiderThanTheBufferIsWrittenWhole) {
+    auto game = fixture_EnterGame();
+    fixture_WriteSlotFile(0, kFileChampion, {});
+    for (std::size_t width : {std::size_t{16380}, std::size_t{16384}, std::size_t{50000}}) {
+        SCOPED_TRACE(width);
+        gWideText.assign(width, 'w');
+        const ExportOutcome out = export_WriteCsv(kWideTable, 0, {"..", "Wide.csv"}, ExportHooks{});
+        EXPECT_EQ(out.status, kExportFinished);
+        EXPECT_EQ(out.rows, 1u);
+        EXPECT_EQ(fixture_ReadFile("Wide.csv"), "wide\r\n" + gWideText + "\r\n");
+    }
+}
+
+// The window's pump may run anything, another export too: the inner one
+// must not take the outer one's read buffers or state.
+TEST(CsvSink, AnExportInsideAnothersPumpLeavesBothWhole) {
+    auto game = fixture_EnterGame();
+    std::vector<Bytes> retired1, career1, retired2, career2;
+    for (std::int32_t id = 0; id < 120; ++id) {
+        retired1.push_back(fixture_Retired(id));
+        career1.push_back(fixture_Career(id));
+        retired2.push_back(fixture_Retired(1000 + id));
+        career2.push_back(fixture_Career(1000 + id));
+    }
+    fixture_WriteSlotFile(1, kFileRetired, fixture_Concat(retired1));
+    fixture_WriteSlotFile(1, kFileCareer, fixture_Concat(career1));
+    fixture_WriteSlotFile(2, kFileRetired, fixture_Concat(retired2));
+    fixture_WriteSlotFile(2, kFileCareer, fixture_Concat(career2));
+    std::string expected1, expected2;
+    for (std::int32_t id = 0; id < 120; ++id) {
+        expected1 += fixture_ExpectedRow(id);
+        expected2 += fixture_ExpectedRow(1000 + id);
+    }
+
+    int pumps = 0;
+    ExportOutcome inner;
+    ExportHooks outerHooks;
+    outerHooks.pump = [&] {
+        // Well into the outer export's reading, once.
+        if (++pumps == 600) inner = export_WriteCsv(kRdataTable, 2, {"..", "inner.csv"}, ExportHooks{});
+        return 0;
+    };
+    const ExportOutcome outer = export_WriteCsv(kRdataTable, 1, {"..", "outer.csv"}, outerHooks);
+    ASSERT_GE(pumps, 600);
+    EXPECT_EQ(outer.status, kExportFinished);
+    EXPECT_EQ(inner.status, kExportFinished);
+    const std::string outerText = fixture_ReadFile("outer.csv"), innerText = fixture_ReadFile("inner.csv");
+    EXPECT_EQ(outerText.substr(outerText.find("\r\n") + 2), expected1);
+    EXPECT_EQ(innerText.substr(innerText.find("\r\n") + 2), expected2);
+}
+
+}  // namespace
