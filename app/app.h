@@ -28,10 +28,10 @@ void DrawMainMenu();
 // Runs the menu until quitRequested is set.
 void RunMainMenu();
 
-// The exporters as the menu runs them: each writes its table from the
+struct TableDescription;
+// An export as the menu runs it: writes the table's CSV file from the
 // slot's files, shows its screens, and may set quitRequested.
-void ExportRetiredWrestlers(SaveSlot slot);
-void ExportChampionHistory(SaveSlot slot);
+void ExportTable(const TableDescription& table, SaveSlot slot);
 
 // "出力中…" while an export works; returns at once.
 void ShowProgressScreen();

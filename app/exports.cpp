@@ -4,7 +4,10 @@
 #include "app/texts.h"
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "screen/screen.h"
+
+#include <string>
 
 // The exporters' pump: a -1 ends the program as anywhere else.
 static int exports_Pump() {
@@ -60,14 +63,10 @@ static void exports_Report(const ExportOutcome& outcome, const char* doneText, c
 
 static const ExportHooks exportHooks = {exports_Pump, ShowProgressScreen};
 
-// The game folder is the tool folder's parent; the CSV goes into the tool folder.
-static const ExportPaths rdataPaths = {"..", "Rdata.csv"};
-static const ExportPaths ydataPaths = {"..", "Ydata.csv"};
-
-void ExportRetiredWrestlers(SaveSlot slot) {
-    exports_Report(export_WriteRdata(slot, rdataPaths, exportHooks), kTextRdataDone, kTextRdataWriteFailed);
-}
-
-void ExportChampionHistory(SaveSlot slot) {
-    exports_Report(export_WriteYdata(slot, ydataPaths, exportHooks), kTextYdataDone, kTextYdataWriteFailed);
+void ExportTable(const TableDescription& table, SaveSlot slot) {
+    // The game folder is the tool folder's parent; the CSV goes into the tool folder.
+    const ExportPaths paths = {"..", table.fileName};
+    const std::string done = std::string(table.fileName) + kTextDoneAfterFileName;
+    const std::string writeFailed = std::string(table.fileName) + kTextWriteFailedAfterFileName;
+    exports_Report(export_WriteCsv(table, slot, paths, exportHooks), done.c_str(), writeFailed.c_str());
 }

@@ -3,12 +3,13 @@
 #include "app/app.h"
 #include "app/texts.h"
 
+#include "export/tables.h"
 #include "screen/screen.h"
 
 namespace {
 
 // What a click on a label does; plain labels do nothing.
-enum MenuAction { kMenuNone, kMenuRdata, kMenuYdata, kMenuQuit };
+enum MenuAction { kMenuNone, kMenuExport, kMenuQuit };
 
 // A label's area, its edges included: the text is drawn from its top left,
 // and a click anywhere inside runs the label's action.
@@ -25,7 +26,8 @@ struct MenuItem {
     MenuRect area;
     Rgb colour;
     MenuAction action;
-    SaveSlot slot;    // kMenuRdata, kMenuYdata: the save slot it writes
+    const TableDescription* table;  // kMenuExport: the table it writes
+    SaveSlot slot;                  // kMenuExport: the save slot it writes
 };
 
 constexpr Rgb kWhite = {255, 255, 255}, kGreen = {0, 200, 0};
@@ -33,29 +35,26 @@ constexpr Rgb kWhite = {255, 255, 255}, kGreen = {0, 200, 0};
 // One row per slot, 40 pixels apart: the game in progress, then save slots
 // 1 to 5; the labels in the order they are drawn.
 constexpr MenuItem kMenu[] = {
-    {kTextCurrentGame, {10, 100, 105, 115}, kWhite, kMenuNone, 0},
-    {kTextRdataLabel, {240, 100, 360, 116}, kGreen, kMenuRdata, 0},
-    {kTextYdataLabel, {400, 100, 520, 116}, kGreen, kMenuYdata, 0},
-    {kTextSlot1, {10, 140, 113, 155}, kWhite, kMenuNone, 1},
-    {kTextRdataLabel, {240, 140, 360, 156}, kGreen, kMenuRdata, 1},
-    {kTextYdataLabel, {400, 140, 520, 156}, kGreen, kMenuYdata, 1},
-    {kTextSlot2, {10, 180, 113, 195}, kWhite, kMenuNone, 2},
-    {kTextRdataLabel, {240, 180, 360, 196}, kGreen, kMenuRdata, 2},
-    {kTextYdataLabel, {400, 180, 520, 196}, kGreen, kMenuYdata, 2},
-    {kTextSlot3, {10, 220, 113, 235}, kWhite, kMenuNone, 3},
-    {kTextRdataLabel, {240, 220, 360, 236}, kGreen, kMenuRdata, 3},
-    {kTextYdataLabel, {400, 220, 520, 236}, kGreen, kMenuYdata, 3},
-    {kTextSlot4, {10, 260, 113, 275}, kWhite, kMenuNone, 4},
-    {kTextRdataLabel, {240, 260, 360, 276}, kGreen, kMenuRdata, 4},
-    {kTextYdataLabel, {400, 260, 520, 276}, kGreen, kMenuYdata, 4},
-    {kTextSlot5, {10, 300, 113, 315}, kWhite, kMenuNone, 5},
-    {kTextRdataLabel, {240, 300, 360, 316}, kGreen, kMenuRdata, 5},
-    {kTextYdataLabel, {400, 300, 520, 316}, kGreen, kMenuYdata, 5},
-    {kTextQuit, {240, 20, 360, 36}, kGreen, kMenuQuit, 0},
+    {kTextCurrentGame, {10, 100, 105, 115}, kWhite, kMenuNone, nullptr, 0},
+    {kTextRdataLabel, {240, 100, 360, 116}, kGreen, kMenuExport, &kRdataTable, 0},
+    {kTextYdataLabel, {400, 100, 520, 116}, kGreen, kMenuExport, &kYdataTable, 0},
+    {kTextSlot1, {10, 140, 113, 155}, kWhite, kMenuNone, nullptr, 1},
+    {kTextRdataLabel, {240, 140, 360, 156}, kGreen, kMenuExport, &kRdataTable, 1},
+    {kTextYdataLabel, {400, 140, 520, 156}, kGreen, kMenuExport, &kYdataTable, 1},
+    {kTextSlot2, {10, 180, 113, 195}, kWhite, kMenuNone, nullptr, 2},
+    {kTextRdataLabel, {240, 180, 360, 196}, kGreen, kMenuExport, &kRdataTable, 2},
+    {kTextYdataLabel, {400, 180, 520, 196}, kGreen, kMenuExport, &kYdataTable, 2},
+    {kTextSlot3, {10, 220, 113, 235}, kWhite, kMenuNone, nullptr, 3},
+    {kTextRdataLabel, {240, 220, 360, 236}, kGreen, kMenuExport, &kRdataTable, 3},
+    {kTextYdataLabel, {400, 220, 520, 236}, kGreen, kMenuExport, &kYdataTable, 3},
+    {kTextSlot4, {10, 260, 113, 275}, kWhite, kMenuNone, nullptr, 4},
+    {kTextRdataLabel, {240, 260, 360, 276}, kGreen, kMenuExport, &kRdataTable, 4},
+    {kTextYdataLabel, {400, 260, 520, 276}, kGreen, kMenuExport, &kYdataTable, 4},
+    {kTextSlot5, {10, 300, 113, 315}, kWhite, kMenuNone, nullptr, 5},
+    {kTextRdataLabel, {240, 300, 360, 316}, kGreen, kMenuExport, &kRdataTable, 5},
+    {kTextYdataLabel, {400, 300, 520, 316}, kGreen, kMenuExport, &kYdataTable, 5},
+    {kTextQuit, {240, 20, 360, 36}, kGreen, kMenuQuit, nullptr, 0},
 };
-
-// A pass tests every Rdata label, then every Ydata label, then "終了".
-constexpr MenuAction kPassOrder[] = {kMenuRdata, kMenuYdata, kMenuQuit};
 
 // Whether the left button is down inside the area. Clicks are ignored
 // while the window is inactive or minimised; a right or middle click never
@@ -76,8 +75,7 @@ bool menu_Run(const MenuItem& item) {
         appState.quitRequested = 1;
         return false;
     }
-    if (item.action == kMenuRdata) ExportRetiredWrestlers(item.slot);
-    else ExportChampionHistory(item.slot);
+    ExportTable(*item.table, item.slot);
     if (appState.quitRequested == 1) return false;
     DrawMainMenu();
     WaitMilliseconds(200);
@@ -101,9 +99,12 @@ void RunMainMenu() {
         while (PumpMessages() == 0 && CheckAnyInput(kInputAll) == 0) SleepMilliseconds(1);
 
     for (;;) {
-        for (MenuAction action : kPassOrder)
+        // A pass tests every label of the first table, then of the next, then "終了".
+        for (const TableDescription* table : export_Tables())
             for (const MenuItem& item : kMenu)
-                if (item.action == action && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
+                if (item.table == table && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
+        for (const MenuItem& item : kMenu)
+            if (item.action == kMenuQuit && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
         SleepMilliseconds(1);
         if (PumpMessages() == -1) {
             appState.quitRequested = 1;

@@ -25,10 +25,8 @@ inline constexpr char kTextQuit[] = "\x8fI\x97\xb9";
 inline constexpr char kTextProgress[] = "\x8fo\x97\xcd\x92\x86\x81" "c";
 // Hit any key
 inline constexpr char kTextHitAnyKey[] = "Hit any key";
-// Rdata.csvを出力しました  Hit Any Key
-inline constexpr char kTextRdataDone[] = "Rdata.csv\x82\xf0\x8fo\x97\xcd\x82\xb5\x82\xdc\x82\xb5\x82\xbd  Hit Any Key";
-// Ydata.csvを出力しました  Hit Any Key
-inline constexpr char kTextYdataDone[] = "Ydata.csv\x82\xf0\x8fo\x97\xcd\x82\xb5\x82\xdc\x82\xb5\x82\xbd  Hit Any Key";
+// を出力しました  Hit Any Key (after a table's file name: "Rdata.csvを出力しました  Hit Any Key")
+inline constexpr char kTextDoneAfterFileName[] = "\x82\xf0\x8fo\x97\xcd\x82\xb5\x82\xdc\x82\xb5\x82\xbd  Hit Any Key";
 // retirerikisi.datファイルオープンに失敗1
 inline constexpr char kTextRetiredOpenFailed[] = "retirerikisi.dat\x83t\x83@\x83" "C\x83\x8b\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s1";
 // r_kiroku.datファイルオープンに失敗
@@ -37,10 +35,8 @@ inline constexpr char kTextCareerOpenFailed[] = "r_kiroku.dat\x83t\x83@\x83" "C\
 inline constexpr char kTextChampionOpenFailed[] = "rekidai_yuushourikisi.dat\x83t\x83@\x83" "C\x83\x8b\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s";
 // ファイル出力オープンに失敗1
 inline constexpr char kTextOutputOpenFailed[] = "\x83t\x83@\x83" "C\x83\x8b\x8fo\x97\xcd\x83I\x81[\x83v\x83\x93\x82\xc9\x8e\xb8\x94s1";
-// Rdata.csvの書き込みに失敗
-inline constexpr char kTextRdataWriteFailed[] = "Rdata.csv\x82\xcc\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94s";
-// Ydata.csvの書き込みに失敗
-inline constexpr char kTextYdataWriteFailed[] = "Ydata.csv\x82\xcc\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94s";
+// の書き込みに失敗 (after a table's file name: "Rdata.csvの書き込みに失敗")
+inline constexpr char kTextWriteFailedAfterFileName[] = "\x82\xcc\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94s";
 // retirerikisi.datの終端orエラーで中断
 inline constexpr char kTextEndRetired[] = "retirerikisi.dat\x82\xcc\x8fI\x92[or\x83G\x83\x89\x81[\x82\xc5\x92\x86\x92" "f";
 // r_kiroku.dat終端orエラーで中断

@@ -1,6 +1,7 @@
 // The message screens and how an export's outcome reaches them, on the
 // scripted backend with small save files made here.
 #include "app/texts.h"
+#include "export/tables.h"
 #include "fixtures.h"
 #include "shell_support.h"
 
@@ -153,7 +154,7 @@ TEST_F(ScreensTest, TheCsvIsWholeOnDiskWhenTheCompletionScreenAppears) {
     script_OnPresent([&atCompletion] {
         if (shell_Texts().back() == kTextRdataDone) atCompletion = fixture_ReadFile("Rdata.csv");
     });
-    ExportRetiredWrestlers(2);
+    ExportTable(kRdataTable, 2);
     const std::string final = fixture_ReadFile("Rdata.csv");
     EXPECT_EQ(atCompletion, final);
     EXPECT_EQ(std::count(final.begin(), final.end(), '\n'), 2) << "the header and one row";
@@ -184,7 +185,7 @@ TEST_P(OutcomeTest, EachOutcomeShowsItsScreen) {
 
     shell_Reset({At(0), At(1000, 0, 0, 0, 30)});  // after the export's pumps
     appState.smallFont = 9;
-    if (c.rdata) ExportRetiredWrestlers(1); else ExportChampionHistory(1);
+    if (c.rdata) ExportTable(kRdataTable, 1); else ExportTable(kYdataTable, 1);
     EXPECT_EQ(shell_Texts(), c.texts);
     const bool failed = c.font >= 0;
     EXPECT_EQ(appState.quitRequested, failed ? 1 : 0);
@@ -218,7 +219,7 @@ TEST_F(ScreensTest, APumpAnsweringMinusOneMidExportEndsTheProgramWithoutAScreen)
     struct { bool rdata; int quitAt; } cases[] = {{true, 100}, {true, 442}, {false, 1}};
     for (const auto& c : cases) {
         shell_Reset({At(0), Quit(c.quitAt)});
-        if (c.rdata) ExportRetiredWrestlers(0); else ExportChampionHistory(0);
+        if (c.rdata) ExportTable(kRdataTable, 0); else ExportTable(kYdataTable, 0);
         EXPECT_EQ(appState.quitRequested, 1);
         EXPECT_EQ(script_Pumps(), c.quitAt);
         for (const std::string& text : shell_Texts()) {
@@ -232,7 +233,7 @@ TEST_F(ScreensTest, APumpAnsweringMinusOneDuringTheCompletionWaitEndsAfterTheFil
     WriteOneWrestler(0);
     // 440 clearing pumps and 3 per wrestler, then the end; the wait sees -1.
     shell_Reset({At(0), Quit(450)});
-    ExportRetiredWrestlers(0);
+    ExportTable(kRdataTable, 0);
     EXPECT_EQ(shell_Texts().back(), kTextRdataDone);
     EXPECT_EQ(appState.quitRequested, 1);
     const std::string csv = fixture_ReadFile("Rdata.csv");
