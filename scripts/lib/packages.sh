@@ -17,9 +17,23 @@ need_packages() {
 
 # The packages every build needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-ipafont-gothic
-    python3)
+    libxlsxwriter-dev python3)
 
 # project_version BUILD_DIR: the version project() set in that build.
 project_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# need_deb_src: lets `apt-get source` fetch Debian's source packages, adding
+# a deb-src entry for Debian's own archive (the release this machine runs)
+# when apt has none.
+need_deb_src() {
+    apt-get source --print-uris --only-source base-files >/dev/null 2>&1 && return 0
+    local codename sudo=()
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Adding Debian's deb-src entry for $codename" >&2
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/velkart736-debian-src.sources >/dev/null
+    "${sudo[@]}" apt-get update -qq -o DPkg::Lock::Timeout=900 >/dev/null
 }

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The workbooks of a game made by tools/make_game.py, read back with
+openpyxl (Debian's python3-openpyxl, hence /usr/bin/python3): every cell
+against the CSV that make_game.py works out, with its type; the Japanese
+titles and their notes, the frozen header and the filter; the column
+dictionary against README.ja.md's; the three charts and the ranges they
+draw.
+
+    workbook_test.py WRITE_WORKBOOK
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import openpyxl
+from openpyxl.utils import get_column_letter
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WRITER = ""
+SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
+HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
+STANCES = ["tukiosi", "migiyotu", "hidariyotu", "sotoyotu", "morozasi"]
+
+
+def read_csv(path):
+    with open(path, "rb") as f:
+        lines = f.read().decode("ascii").split("\r\n")
+    assert lines[-1] == ""
+    return lines[0].split(","), [line.split(",") for line in lines[1:-1]]
+
+
+def guide_dictionary(table):
+    """README.ja.md's rows for a table: (number, name, meaning, unit, source)."""
+    with open(os.path.join(ROOT, "README.ja.md"), encoding="utf-8") as f:
+        text = f.read()
+    section = text[text.index("### " + HEADINGS[table]):]
+    section = section[:section.index("\n### ", 1)] if "\n### " in section[1:] else section
+    return re.findall(r"^\| (\d+) \| `(\w+)` \| ([^|]+) \| ([^|]+) \| ([^|]+) \|$", section, re.M)
+
+
+def column_range(sheet, column, last):
+    """A range of one column from row 2 as a chart names it (one cell alone when the table is empty)."""
+    cells = "$%s$2" % column if last <= 2 else "$%s$2:$%s$%d" % (column, column, last)
+    return "'%s'!%s" % (sheet, cells)
+
+
+def make_workbook(game, slot, path):
+    subprocess.run([WRITER, game, str(slot), path], check=True, stderr=subprocess.DEVNULL, timeout=120)
+
+
+class WorkbookTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-xlsx-")
+        cls.game = os.path.join(cls.work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        cls.books = {}
+        for slot in range(6):
+            path = os.path.join(cls.work, "slot%d.xlsx" % slot)
+            make_workbook(cls.game, slot, path)
+            cls.books[slot] = openpyxl.load_workbook(path)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def expected(self, slot, table):
+        return read_csv(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"))
+
+    def dictionary(self, book, table):
+        """The 列の説明 rows of one table: (number, title, name, meaning, unit, source)."""
+        rows = list(book["列の説明"].iter_rows(min_row=2, values_only=True))
+        return [row[1:7] for row in rows if row[0] == SHEETS[table]]
+
+    def test_sheets_come_in_order(self):
+        for slot, book in self.books.items():
+            self.assertEqual(book.sheetnames, ["引退力士", "優勝力士", "列の説明", "グラフ"], slot)
+
+    def test_every_cell_holds_the_csv_value_with_its_type(self):
+        for slot, book in self.books.items():
+            for table, sheet_name in SHEETS.items():
+                with self.subTest(slot=slot, table=table):
+                    header, rows = self.expected(slot, table)
+                    sheet = book[sheet_name]
+                    self.assertEqual(sheet.max_row, len(rows) + 1)
+                    for r, row in enumerate(rows, start=2):
+                        cells = sheet[r]
+                        self.assertEqual(len(cells), len(header))
+                        for text, cell in zip(row, cells):
+                            self.check_cell(text, cell, header[cell.column - 1])
+
+    def check_cell(self, text, cell, name):
+        where = "%s %s (%s)" % (cell.parent.title, cell.coordinate, name)
+        if re.fullmatch(r"-?\d+", text):
+            self.assertIs(type(cell.value), int, where)
+            self.assertEqual(cell.value, int(text), where)
+        elif re.fullmatch(r"-?\d+\.\d{6}", text):
+            self.assertIn(type(cell.value), (int, float), where)  # 1.000000 is stored as 1
+            self.assertLessEqual(abs(cell.value - float(text)), 5e-7, where)
+            self.assertEqual(cell.number_format, "0.000", where)
+        else:  # the stance, and -NAN, +INF, -INF as the CSV spells them
+            self.assertEqual(cell.data_type, "s", where)
+            self.assertEqual(cell.value, text, where)
+
+    def test_header_has_japanese_titles_notes_frozen_pane_and_filter(self):
+        for slot, book in self.books.items():
+            for table, sheet_name in SHEETS.items():
+                with self.subTest(slot=slot, table=table):
+                    header, rows = self.expected(slot, table)
+                    sheet = book[sheet_name]
+                    described = self.dictionary(book, table)
+                    self.assertEqual([c.value for c in sheet[1]], [d[1] for d in described])
+                    for cell, name, d in zip(sheet[1], header, described):
+                        self.assertEqual(d[2], name)
+                        self.assertIsNotNone(cell.comment, cell.coordinate)
+                        self.assertEqual(cell.comment.text, "%s\n%s" % (name, d[3]))
+                    self.assertEqual(sheet.freeze_panes, "A2")
+                    self.assertEqual(sheet.auto_filter.ref, "A1:%s%d" % (get_column_letter(len(header)), len(rows) + 1))
+                    # Wide enough for the widest value of the column.
+                    for c, name in enumerate(header, start=1):
+                        widest = max([len(row[c - 1]) for row in rows if not re.fullmatch(r"-?\d+\.\d+", row[c - 1])],
+                                     default=0)
+                        self.assertGreaterEqual(sheet.column_dimensions[get_column_letter(c)].width, widest, name)
+
+    def test_column_dictionary_says_what_the_guide_says(self):
+        book = self.books[0]
+        self.assertEqual(book["列の説明"].freeze_panes, "A2")
+        for table in SHEETS:
+            with self.subTest(table=table):
+                guide = guide_dictionary(table)
+                self.assertEqual(len(guide), len(self.expected(0, table)[0]))
+                described = self.dictionary(book, table)
+                self.assertEqual([(str(n), name, meaning, unit, source) for n, _, name, meaning, unit, source in described],
+                                 [tuple(g.strip() for g in row) for row in guide])
+
+    def test_charts_draw_the_right_ranges(self):
+        for slot, book in self.books.items():
+            with self.subTest(slot=slot):
+                rheader, rrows = self.expected(slot, "Rdata")
+                _, yrows = self.expected(slot, "Ydata")
+                sheet = book["グラフ"]
+                charts = {type(c).__name__: c for c in sheet._charts}
+                self.assertEqual(sorted(charts), ["BarChart", "LineChart", "ScatterChart"])
+
+                wins = charts["LineChart"].series[0]
+                self.assertEqual(wins.cat.numRef.f, column_range("優勝力士", "A", len(yrows) + 1))
+                self.assertEqual(wins.val.numRef.f, column_range("優勝力士", "C", len(yrows) + 1))
+
+                stances = charts["BarChart"].series[0]
+                self.assertEqual(stances.cat.strRef.f, "'グラフ'!$A$2:$A$6")
+                self.assertEqual(stances.val.numRef.f, "'グラフ'!$B$2:$B$6")
+                types = column_range("引退力士", get_column_letter(rheader.index("type") + 1), len(rrows) + 1)
+                for r, stance in enumerate(STANCES, start=2):
+                    self.assertEqual(sheet.cell(r, 1).value, stance)
+                    self.assertEqual(sheet.cell(r, 2).value, "=COUNTIF(%s,A%d)" % (types, r))
+
+                body = charts["ScatterChart"].series[0]
+                height = get_column_letter(rheader.index("sinchou") + 1)
+                weight = get_column_letter(rheader.index("taijuu") + 1)
+                self.assertEqual(body.xVal.numRef.f, column_range("引退力士", height, len(rrows) + 1))
+                self.assertEqual(body.yVal.numRef.f, column_range("引退力士", weight, len(rrows) + 1))
+
+    def test_stance_counts_are_stored_with_their_formulas(self):
+        # openpyxl shows formulas; the numbers a reader shows before it
+        # recalculates are the cached values.
+        for slot in range(6):
+            with self.subTest(slot=slot):
+                header, rows = self.expected(slot, "Rdata")
+                book = openpyxl.load_workbook(os.path.join(self.work, "slot%d.xlsx" % slot), data_only=True)
+                counts = [book["グラフ"].cell(r, 2).value for r in range(2, 7)]
+                column = header.index("type")
+                self.assertEqual(counts, [sum(1 for row in rows if row[column] == s) for s in STANCES])
+
+
+if __name__ == "__main__":
+    WRITER = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,202 @@
+// workbook.cpp - the table sheets and the workbook's life: rows go straight
+// to libxlsxwriter's temporary files, and only a few figures per column
+// stay in memory (its width, range and, for text, the values it holds).
+#include "xlsx/xlsx.h"
+#include "xlsx/workbook.h"
+
+#include "export/csv.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Distinct texts tallied per column; a column of free text stops there.
+constexpr std::size_t kMaxTally = 64;
+// Widths in characters: room for the filter button, and a sane widest.
+constexpr double kFilterButton = 2.5, kWidestColumn = 60;
+// The last row a sheet has (Excel's limit), counted from 0.
+constexpr std::uint32_t kLastSheetRow = 1048575;
+
+XlsxWorkbook& workbookOf(void* context) {
+    return *static_cast<XlsxWorkbook*>(context);
+}
+
+void widen(XlsxColumnStats& column, double width) {
+    if (width > column.width) column.width = width;
+}
+
+// Characters of an integer written in decimal.
+double digitsOf(std::int32_t value) {
+    double digits = value < 0 ? 2 : 1;
+    for (std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+         rest >= 10; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+void tally(XlsxColumnStats& column, const char* text) {
+    for (XlsxTally& seen : column.tally) {
+        if (seen.text == text) {
+            ++seen.count;
+            return;
+        }
+    }
+    if (column.tally.size() < kMaxTally) column.tally.push_back({text, 1});
+}
+
+bool beginSheet(void* context, const TableDescription& table, int& error) {
+    XlsxWorkbook& workbook = workbookOf(context);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, table.title);
+    if (sheet == nullptr) {
+        error = ENOMEM;
+        return false;
+    }
+    XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
+    added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, {}});
+    // Row 1: the Japanese titles; each carries its CSV name and meaning as
+    // a note, which Excel and LibreOffice both show on hover.
+    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
+        const ColumnDescription& column = table.columns[col];
+        worksheet_write_string(sheet, 0, col, column.title, workbook.header);
+        const std::string note = std::string(column.name).append("\n").append(column.meaning);
+        lxw_comment_options options{};
+        options.width = 240;
+        options.height = 60;
+        worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options);
+        widen(added.columns[col], xlsx_TextWidth(column.title) * 1.2 + kFilterButton);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    return true;
+}
+
+bool writeRow(void* context, std::span<const CellValue> cells) {
+    XlsxWorkbook& workbook = workbookOf(context);
+    XlsxSheet& sheet = workbook.sheets.back();
+    if (workbook.error != 0) return false;
+    if (sheet.rows >= kLastSheetRow) {
+        workbook.error = EFBIG;  // a row that does not fit is an error, never dropped unseen
+        return false;
+    }
+    const lxw_row_t row = ++sheet.rows;
+    lxw_error failed = LXW_NO_ERROR;
+    for (lxw_col_t col = 0; col < cells.size() && failed == LXW_NO_ERROR; ++col) {
+        const CellValue& cell = cells[col];
+        XlsxColumnStats& stats = sheet.columns[col];
+        switch (cell.kind) {
+            case kValueInteger:
+                failed = worksheet_write_number(sheet.sheet, row, col, cell.integer, nullptr);
+                widen(stats, digitsOf(cell.integer));
+                stats.min = std::fmin(stats.min, cell.integer);
+                stats.max = std::fmax(stats.max, cell.integer);
+                break;
+            case kValueRatio:
+                if (std::isfinite(cell.ratio)) {
+                    failed = worksheet_write_number(sheet.sheet, row, col, cell.ratio, workbook.ratio);
+                    widen(stats, std::fabs(cell.ratio) < 10 ? 6 : 12);
+                } else {
+                    // The CSV's own spelling (-NAN, +INF, -INF), as text: nothing is hidden.
+                    CsvLine line;
+                    export_LineAddCell(line, cell);
+                    failed = worksheet_write_string(sheet.sheet, row, col, line.text.c_str(), nullptr);
+                    widen(stats, 5);
+                }
+                break;
+            case kValueText:
+                failed = worksheet_write_string(sheet.sheet, row, col, cell.text, nullptr);
+                widen(stats, xlsx_TextWidth(cell.text) + 1);
+                tally(stats, cell.text);
+                break;
+        }
+    }
+    if (failed != LXW_NO_ERROR) workbook.error = failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+    return workbook.error == 0;
+}
+
+// The sheet's filter over the rows written, and its column widths.
+bool finishSheet(void* context, std::uint64_t& rows, int& error) {
+    XlsxWorkbook& workbook = workbookOf(context);
+    const XlsxSheet& sheet = workbook.sheets.back();
+    const lxw_col_t lastColumn = static_cast<lxw_col_t>(sheet.columns.size() - 1);
+    worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn);
+    for (lxw_col_t col = 0; col <= lastColumn; ++col)
+        worksheet_set_column(sheet.sheet, col, col, std::fmin(sheet.columns[col].width + 1, kWidestColumn), nullptr);
+    rows = sheet.rows;
+    error = workbook.error;
+    return workbook.error == 0;
+}
+
+}  // namespace
+
+double xlsx_TextWidth(const char* text) {
+    double width = 0;
+    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
+        // Lead byte: 1 to 4 bytes; from U+1100 on (3-byte sequences from E1) a character is wide.
+        const unsigned char lead = *at;
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        width += lead >= 0xE1 ? 2 : 1;
+        for (int i = 0; i < length && *at != 0; ++i) ++at;
+    }
+    return width;
+}
+
+const XlsxSheet* xlsx_FindSheet(const XlsxWorkbook& workbook, const TableDescription& table) {
+    for (const XlsxSheet& sheet : workbook.sheets) {
+        if (sheet.table == &table) return &sheet;
+    }
+    return nullptr;
+}
+
+lxw_col_t xlsx_ColumnOf(const TableDescription& table, const char* name) {
+    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
+        if (std::strcmp(table.columns[col].name, name) == 0) return col;
+    }
+    return 0;
+}
+
+XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+    if (book == nullptr) {
+        message = "cannot start a workbook";
+        return nullptr;
+    }
+    XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
+                                              workbook_add_format(book), {}, 0};
+    format_set_bold(workbook->header);
+    format_set_bg_color(workbook->header, 0xDDEBF7);
+    format_set_border(workbook->header, LXW_BORDER_THIN);
+    format_set_num_format(workbook->ratio, "0.000");
+    format_set_text_wrap(workbook->wrap);
+    format_set_align(workbook->wrap, LXW_ALIGN_VERTICAL_TOP);
+    workbook->sheets.reserve(export_Tables().size());
+    return workbook;
+}
+
+RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
+    return RowSink{.context = &workbook, .begin = beginSheet, .row = writeRow, .finish = finishSheet};
+}
+
+bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error) {
+    if (!workbook->sheets.empty()) {
+        xlsx_AddDictionarySheet(*workbook);
+        xlsx_AddChartSheet(*workbook);
+    }
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook->book);
+    error = errno;
+    const int rowError = workbook->error;
+    delete workbook;
+    if (closed != LXW_NO_ERROR) {
+        message = lxw_strerror(closed);
+        return false;
+    }
+    if (rowError != 0) {
+        message = std::strerror(rowError);
+        error = rowError;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// xlsx.h - the tables as one Excel workbook: a sheet per table with
+// Japanese titles, typed cells, a frozen header and a filter; a sheet that
+// explains every column; a sheet of charts. Written with libxlsxwriter in its
+// constant-memory mode, so a large save costs no more memory than a small one.
+#pragma once
+
+#include <string>
+
+#include "export/tables.h"
+
+struct XlsxWorkbook;
+
+// Starts a workbook that xlsx_Close writes to `path` (UTF-8); null when
+// libxlsxwriter cannot start one (`message` says why).
+XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message);
+// The sink that writes a table into the workbook: each begin adds the
+// table's sheet, and its finish sets the sheet's filter and column widths.
+RowSink xlsx_TableSink(XlsxWorkbook& workbook);
+// Adds the column dictionary and the charts of the tables written, writes
+// the file and frees the workbook, even after a failure. False when the
+// file could not be written, with `message` (and errno in `error` when known).
+bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error);
