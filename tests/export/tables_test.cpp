@@ -70,11 +70,12 @@ TEST(TableDescriptions, TheGuidesDictionariesSayWhatTheDescriptionsSay) {
             for (std::size_t c = 0; c < rows.size(); ++c) {
                 const ColumnDescription& column = table.columns[c];
                 EXPECT_EQ(rows[c][0], std::to_string(c + 1));
-                EXPECT_EQ(rows[c][1], "`" + std::string(column.name) + "`");
-                const std::string source = guide.japanese ? (column.computed ? "計算（" + std::string(column.source) + "）"
-                                                                             : std::string(column.source))
-                                                          : (column.computed ? "computed: " + std::string(column.source)
-                                                                             : std::string(column.source));
+                // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
+                EXPECT_EQ(rows[c][1], std::string("`").append(column.name).append("`"));
+                const std::string source =
+                    !column.computed ? std::string(column.source)
+                    : guide.japanese ? std::string("計算（").append(column.source).append("）")
+                                     : std::string("computed: ").append(column.source);
                 EXPECT_EQ(rows[c][4], source) << column.name;
                 if (guide.japanese) {
                     EXPECT_EQ(rows[c][2], column.meaning) << column.name;
@@ -120,7 +121,7 @@ TEST(CsvSink, ARowWiderThanTheBufferIsWrittenWhole) {
         const ExportOutcome out = export_WriteCsv(kWideTable, 0, {"..", "Wide.csv"}, ExportHooks{});
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.rows, 1u);
-        EXPECT_EQ(fixture_ReadFile("Wide.csv"), "wide\r\n" + gWideText + "\r\n");
+        EXPECT_EQ(fixture_ReadFile("Wide.csv"), std::string("wide\r\n").append(gWideText).append("\r\n"));
     }
 }
 
