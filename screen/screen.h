@@ -1,13 +1,12 @@
 // screen.h - the window, drawing and input layer the tool runs on.
 //
-// One API, one implementation file per platform:
-//   screen_core.cpp    settings made before Initialize, "Log.txt", the input
-//                      state and its queries, the waits, the Shift-JIS cells
-//   screen_sdl.cpp     Linux: SDL2 + SDL2_ttf + fontconfig + iconv
+// screen_core.cpp defines every function here, on the small platform
+// interface of screen_backend.h, which each backend fills in:
+//   screen_sdl.cpp     Linux: SDL2 + SDL2_ttf + fontconfig + iconv + Xlib
 //   screen_win32.cpp   Windows: Win32 GDI only
 //   screen_script.cpp  tests: records drawing, plays a script of input
-// Each backend only feeds the core the events its PumpMessages reads, so
-// the input rules below hold alike on every platform. What differs:
+// So the argument checks, the waits and the input rules below hold alike on
+// every platform. What differs:
 //
 //                      SDL (Linux)               Win32                    script
 //   key codes          SDL scancodes             virtual-key codes        the script's
@@ -16,17 +15,21 @@
 //                      first frame)              after the first frame)
 //   one-copy lock      per user and title        per session and title    none
 //                      (flock in XDG_RUNTIME_DIR) (window class + mutex)
-//   window destroyed   pump answers -1, exit 0   pump answers -1, exit 0  -
-//   display lost       pump answers -1; files    -                        -
-//                      closed, then one line on
-//                      stderr; Shutdown -1
+//   a second copy      raises the first's window restores and brings the  -
+//                      (_NET_ACTIVE_WINDOW, or   first's window to the
+//                      XMapRaised + focus)       foreground
+//   window destroyed   pump answers -1           pump answers -1          -
+//   display lost       pump answers -1;          -                        -
+//                      Shutdown -1
 //   quit from outside  SIGTERM, SIGINT, SIGHUP,  WM_QUIT                  the script's
 //                      SIGQUIT
 //   double-click time  500 ms                    GetDoubleClickTime       500 ms
 //
 // Conventions: every operation answers -1 on failure and 0 otherwise unless
 // its comment says more. PumpMessages answering -1 means "end the program".
-// Texts are NUL-terminated Shift-JIS (code page 932) byte strings.
+// Texts are NUL-terminated Shift-JIS (code page 932) byte strings. Key codes
+// are the platform's own. The layer writes its faults to stderr as
+// "<window title>: <what>", one line each.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +58,7 @@ int SetLogOutput(int enabled);
 
 // --- lifetime ---
 // Opens the centred 640x480 window; -1 without a display or while another
-// copy with the same title runs.
+// copy with the same title runs, whose window it then brings to the front.
 int Initialize();
 // Closes the window and releases everything; -1 when the connection to the
 // display was lost, which leaves the window to the end of the process.

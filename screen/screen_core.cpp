@@ -1,6 +1,8 @@
-// screen_core.cpp - the part of the screen layer every backend shares:
-//   the settings made before Initialize, the "Log.txt" log, the one input
-//   state with its queries, the waits, and the Shift-JIS cell walk.
+// screen_core.cpp - every function of screen.h, on the platform interface
+// of screen_backend.h: the settings made before Initialize, the "Log.txt"
+// log, the argument checks, the fonts' cells, the one input state with its
+// queries, the sleeps and waits with their idle limit, and the Shift-JIS
+// cell walk.
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
 
@@ -12,6 +14,11 @@ static int logEnabled = 1;
 static int logStarted = 0;
 
 const ScreenSettings& screen_Settings() { return settings; }
+
+void screen_Report(const char* what, const char* detail) {
+    if (detail) std::fprintf(stderr, "%s: %s: %s\n", settings.title, what, detail);
+    else std::fprintf(stderr, "%s: %s\n", settings.title, what);
+}
 
 // The log is re-created at the first line of every run, then appended to.
 static void screen_Log(const char* line) {
@@ -87,18 +94,34 @@ struct ScreenInput {
 
 static ScreenInput input = {};
 
-void screen_InputReset() { input = ScreenInput{}; }
+// A quiet window blocks this long at most between pumps: some platforms
+// apply focus changes only on a later pump, and hot-plugged pads show up
+// on one. Nothing the tool waits for changes without input otherwise.
+constexpr int kIdleBlockMs = 250;
+
+// The fonts made so far, by handle: each one's full-width cell. Handle 0,
+// the default font, is there from the start.
+constexpr int kMaxFonts = 16;
+static int fontCells[kMaxFonts] = {kDefaultFontSize};
+static int fontCount = 1;
+static int windowOpen = 0;
+
+void screen_Reset() {
+    input = ScreenInput{};
+    fontCount = 1;
+    windowOpen = 0;
+}
 
 void screen_BeginPump() {
     input.pumped = 1;
-    input.lastPumpMs = screen_Milliseconds();
+    input.lastPumpMs = platform_Milliseconds();
     input.buttonsPressed = 0;
     input.keyPressed = 0;
     input.padsPressed = 0;
 }
 
 bool screen_PumpFromLatch() {
-    if (input.quit || (input.pumped && screen_Milliseconds() == input.lastPumpMs)) return true;
+    if (input.quit || (input.pumped && platform_Milliseconds() == input.lastPumpMs)) return true;
     screen_BeginPump();
     return false;
 }
@@ -119,9 +142,9 @@ void screen_FeedButton(int bit, bool down, int x, int y) {
     }
     // A press within the double-click time of the one before, with the same
     // button, is that one's second unless that one was a second itself.
-    const std::uint64_t now = screen_Milliseconds();
+    const std::uint64_t now = platform_Milliseconds();
     const bool paired = input.presses > 0 && !input.lastPressPaired && input.lastPressBit == bit &&
-                        now - input.lastPressMs < static_cast<std::uint64_t>(screen_DoubleClickMs());
+                        now - input.lastPressMs < static_cast<std::uint64_t>(platform_DoubleClickMs());
     // The first press of a wait, pairing with one from before it, is the
     // end of a double-click that opened the screen: the user meant no answer.
     const bool ignored = paired && input.waiting && input.presses == input.pressesBeforeWait;
@@ -160,7 +183,9 @@ void screen_FeedFocus(bool active) {
 
 void screen_FeedMinimized(bool minimized) { input.minimized = minimized ? 1 : 0; }
 
-void screen_FeedPads(bool held) {
+// Any button or direction of any pad counts as held.
+void screen_FeedPads(std::uint32_t buttons, unsigned directions) {
+    const bool held = buttons != 0 || directions != 0;
     if (held && !input.padsHeld) input.padsPressed = 1;
     input.padsHeld = held ? 1 : 0;
 }
@@ -218,14 +243,106 @@ int WaitForKey() {
 
 int WaitMilliseconds(int ms) {
     // Timed by the clock, not by counting sleeps, which each overshoot.
-    const std::uint64_t start = screen_Milliseconds();
+    const std::uint64_t start = platform_Milliseconds();
     const std::uint64_t length = static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
     for (;;) {
         if (PumpMessages() == -1) return 0;
-        const std::uint64_t passed = screen_Milliseconds() - start;
+        const std::uint64_t passed = platform_Milliseconds() - start;
         if (passed >= length) return 0;
-        screen_Block(static_cast<int>(length - passed));
+        const std::uint64_t left = length - passed;
+        platform_Block(left < static_cast<std::uint64_t>(kIdleBlockMs) ? static_cast<int>(left) : kIdleBlockMs);
     }
+}
+
+void SleepMilliseconds(int ms) {
+    if (ms > 0) platform_Sleep(ms);
+    platform_Block(kIdleBlockMs);
+}
+
+// --- lifetime ---
+
+int Initialize() {
+    if (windowOpen) return -1;
+    screen_Reset();
+    switch (platform_Open(settings)) {
+    case kPlatformOpened:
+        windowOpen = 1;
+        return 0;
+    case kPlatformAnotherCopy:
+        platform_RaiseOtherCopy(settings);
+        screen_Report("already running; its window is brought to the front");
+        return -1;
+    case kPlatformFailed:
+        break;
+    }
+    return -1;
+}
+
+int Shutdown() {
+    const int closed = platform_Close();
+    screen_Reset();
+    return closed;
+}
+
+int PumpMessages() { return platform_Pump() == -1 ? -1 : screen_PumpAnswer(); }
+
+// --- drawing ---
+
+// Drawing always goes to the back buffer; only that choice is accepted.
+int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
+
+int Present() { return platform_Present(); }
+
+int SetCursorVisible(int visible) { return platform_SetCursorVisible(visible ? 1 : 0); }
+
+int ClearScreen(const void* area) {
+    if (area) return -1;
+    return platform_FillBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0));
+}
+
+// Fills x1 <= x < x2, y1 <= y < y2 clipped to the buffer; nothing left is
+// no failure.
+static int screen_Fill(int x1, int y1, int x2, int y2, ScreenColor color) {
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > kScreenWidth) x2 = kScreenWidth;
+    if (y2 > kScreenHeight) y2 = kScreenHeight;
+    if (x2 <= x1 || y2 <= y1) return 0;
+    return platform_FillBox(x1, y1, x2, y2, color);
+}
+
+int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
+    if (filled) return screen_Fill(x1, y1, x2, y2, color);
+    if (x2 <= x1 || y2 <= y1) return 0;
+    // The outline: its four one-pixel edges.
+    const int top = screen_Fill(x1, y1, x2, y1 + 1, color), bottom = screen_Fill(x1, y2 - 1, x2, y2, color),
+              left = screen_Fill(x1, y1, x1 + 1, y2, color), right = screen_Fill(x2 - 1, y1, x2, y2, color);
+    return top == -1 || bottom == -1 || left == -1 || right == -1 ? -1 : 0;
+}
+
+int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor edgeColor) {
+    return DrawTextWithFont(x, y, text, color, kDefaultFont, edgeColor, 0);
+}
+
+// Every font is a face at a size and weight; type, character set, edge and
+// italic are not drawn by any backend.
+int CreateFontHandle(const char* face, int size, int thickness, int /*type*/, int /*charSet*/,
+                     int /*edgeSize*/, int /*italic*/, int handle) {
+    if (handle != -1 || fontCount >= kMaxFonts) return -1;
+    if (size == -1) size = kDefaultFontSize;
+    if (thickness == -1) thickness = kDefaultFontWeight / 100;
+    // Thickness 0 to 9 is weight 0 to 900; a cell is at most the window.
+    if (size <= 0 || size > kScreenHeight || thickness < 0 || thickness > 9) return -1;
+    if (platform_OpenFont(fontCount, face, size, thickness * 100) == -1) return -1;
+    fontCells[fontCount] = size;
+    return fontCount++;
+}
+
+// The edge colour has no effect: no font has an edge.
+int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font, ScreenColor /*edgeColor*/,
+                     int vertical) {
+    if (!text || vertical || font < 0 || font >= fontCount) return -1;
+    return platform_DrawText(font, fontCells[font], x, y, text, color);
 }
 
 static bool screen_IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

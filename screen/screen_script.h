@@ -24,7 +24,10 @@ struct ScriptInput {
     int pad = 0;   // 1: a pad button is held
 };
 
-enum ScriptCallKind { kCallInitialize, kCallShutdown, kCallClear, kCallBox, kCallText, kCallPresent, kCallFont };
+enum ScriptCallKind {
+    kCallInitialize, kCallShutdown, kCallClear, kCallBox, kCallText, kCallPresent, kCallFont,
+    kCallRaiseOtherCopy,  // Initialize found another copy running
+};
 
 struct ScriptCall {
     ScriptCallKind kind;
@@ -40,6 +43,10 @@ struct ScriptCall {
 void script_Reset(std::vector<ScriptInput> input);
 // What Initialize answers (0 unless set).
 void script_SetInitializeResult(int result);
+// Initialize finds another copy running.
+void script_SetAnotherCopyRuns();
+// Shutdown finds the connection to the display lost.
+void script_SetDisplayLost();
 // Runs at every Present, after it is recorded.
 void script_OnPresent(std::function<void()> hook);
 // The calls recorded since the reset.

@@ -1,23 +1,26 @@
-// screen_sdl.cpp - the screen layer on Linux: SDL2 for the window and input,
-// SDL2_ttf + fontconfig for the Japanese gothic face, iconv for Shift-JIS.
-//   Initialize/Shutdown   one copy per user (flock), X11 or Wayland only
-//   PumpMessages          at most one round of X traffic a millisecond; close
+// screen_sdl.cpp - the platform interface on Linux: SDL2 for the window and
+// input, SDL2_ttf + fontconfig for the Japanese gothic face, iconv for
+// Shift-JIS, Xlib for what SDL does not reach.
+//   open/close            one copy per user (flock), X11 or Wayland only; a
+//                         second copy raises the first's window through Xlib
+//   pump                  at most one round of X traffic a millisecond; close
 //                         requests ignored; SIGTERM, SIGINT, SIGHUP and
 //                         SIGQUIT, the window destroyed or the display lost
 //                         end the loop
-//   sleeps and waits      blocked in poll on the display connection
+//   block                 poll on the display connection
 //   drawing               software back buffer blitted to the window surface
-//   text                  CP932 -> UTF-32 per character, Solid glyphs cached,
-//                         8/16-pixel cells (6/12 for the 12-pixel font)
-//   input                 fed to the core's one input state; pads through
-//                         SDL's joystick events, opened after the first frame
+//   text                  CP932 -> UTF-32 per character, Solid glyphs cached
+//   input                 SDL scancodes; pads through SDL's joystick events,
+//                         opened after the first frame
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <fontconfig/fontconfig.h>
@@ -36,16 +39,11 @@
 #include <unordered_map>
 #include <vector>
 
-struct SdlFont {
-    TTF_Font* face;
-    int size;  // full-width cell; half-width cells are half of it
-};
-
 // Everything the backend holds between calls, reset by assignment.
 struct SdlState {
     SDL_Window* window = nullptr;
     SDL_Surface* backBuffer = nullptr;
-    std::vector<SdlFont> fonts;  // index = handle; 0 is the default font
+    std::vector<TTF_Font*> fonts;  // index = handle; 0 is the default font
     std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
     std::string fontFile;
     long fontIndex = 0;
@@ -65,18 +63,16 @@ static SdlState sdl;
 static volatile sig_atomic_t quitSignalled = 0;
 static int wakePipe[2] = {-1, -1};
 
-// A quiet window blocks this long at most between pumps: SDL applies some
-// focus changes only on a later pump, and hot-plugged pads show up on one.
-// With a pad open its buttons are read this often instead.
-constexpr int kIdleBlockMs = 250, kPadBlockMs = 16;
+// With a pad open its buttons are read this often.
+constexpr int kPadBlockMs = 16;
 
-std::uint64_t screen_Milliseconds() {
+std::uint64_t platform_Milliseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
 
-int screen_DoubleClickMs() { return 500; }
+int platform_DoubleClickMs() { return 500; }
 
 // Pads are opened after the first frame, so their devices cost start-up
 // nothing; the first sleep comes after the menu is shown.
@@ -86,7 +82,7 @@ static void sdl_OpenPads() {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-void screen_Block(int ms) {
+void platform_Block(int ms) {
     if (ms <= 0) return;
     sdl_OpenPads();
     if (!sdl.display) {  // Wayland: no descriptor to wait on
@@ -96,15 +92,12 @@ void screen_Block(int ms) {
     // Requests still buffered must reach the server before we sleep, and
     // events Xlib has already read would not wake poll.
     if (quitSignalled || sdl.displayLost || XEventsQueued(sdl.display, QueuedAfterFlush) > 0) return;
-    const int cap = sdl.pads.empty() ? kIdleBlockMs : kPadBlockMs;
+    const int wait = !sdl.pads.empty() && ms > kPadBlockMs ? kPadBlockMs : ms;
     pollfd wake[2] = {{ConnectionNumber(sdl.display), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-    poll(wake, wakePipe[0] >= 0 ? 2 : 1, ms < cap ? ms : cap);
+    poll(wake, wakePipe[0] >= 0 ? 2 : 1, wait);
 }
 
-void SleepMilliseconds(int ms) {
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-    screen_Block(kIdleBlockMs);
-}
+void platform_Sleep(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
 static void sdl_OnSignal(int) {
     quitSignalled = 1;
@@ -136,9 +129,9 @@ static int sdl_OnXError(Display*, XErrorEvent* error) {
 }
 
 // The display connection is gone. Xlib's own handler would print several
-// lines and exit at once, losing the rows an export still holds; here the
-// pump answers -1 from then on, so the export closes its files in order,
-// and Shutdown writes one line and answers -1.
+// lines and end the process at once, losing the rows an export still
+// holds; here the pump answers -1 from then on, so the export closes its
+// files in order, and closing reports it.
 static int sdl_OnXIoError(Display*) { return 0; }
 
 static void sdl_OnXIoExit(Display*, void*) {
@@ -201,17 +194,20 @@ static int sdl_FindJapaneseFace() {
         FcPatternDestroy(match);
         if (ok) return 0;
     }
-    std::fprintf(stderr, "velkart736: no Japanese gothic font found (Debian: fonts-ipafont-gothic)\n");
+    screen_Report("no Japanese gothic font found (Debian: fonts-ipafont-gothic)");
     return -1;
 }
 
-static int sdl_OpenFont(int size) {
+// Only the default face exists here, always bold (weight 600): every font
+// is a size of it, whatever face and weight were asked for.
+int platform_OpenFont(int handle, const char* /*face*/, int size, int /*weight*/) {
+    if (handle != static_cast<int>(sdl.fonts.size())) return -1;
     TTF_Font* face = TTF_OpenFontIndex(sdl.fontFile.c_str(), size, sdl.fontIndex);
     if (!face) return -1;
-    TTF_SetFontStyle(face, TTF_STYLE_BOLD);  // weight 600: the kit's thickness 6
+    TTF_SetFontStyle(face, TTF_STYLE_BOLD);
     TTF_SetFontHinting(face, TTF_HINTING_MONO);
-    sdl.fonts.push_back({face, size});
-    return static_cast<int>(sdl.fonts.size()) - 1;
+    sdl.fonts.push_back(face);
+    return 0;
 }
 
 // True when the video driver shows windows to a person. SDL would otherwise
@@ -224,12 +220,10 @@ static bool sdl_HasDisplay() {
     return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-int Initialize() {
-    const ScreenSettings& s = screen_Settings();
-    if (sdl.window) return -1;
+PlatformOpen platform_Open(const ScreenSettings& s) {
+    if (sdl.window) return kPlatformFailed;
     sdl = SdlState{};
-    screen_InputReset();
-    if (sdl_TakeLock(s.title) != 0) return -1;
+    if (sdl_TakeLock(s.title) != 0) return kPlatformAnotherCopy;
 
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -243,28 +237,28 @@ int Initialize() {
     // the locale's one is two thirds of SDL's start-up under X11.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "velkart736: cannot open a display: %s\n", SDL_GetError());
-        Shutdown();
-        return -1;
+        screen_Report("cannot open a display", SDL_GetError());
+        platform_Close();
+        return kPlatformFailed;
     }
     if (!sdl_HasDisplay()) {
-        std::fprintf(stderr, "velkart736: no display (DISPLAY is not set)\n");
-        Shutdown();
-        return -1;
+        screen_Report("no display (DISPLAY is not set)");
+        platform_Close();
+        return kPlatformFailed;
     }
     sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
-    if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0 ||
-        sdl_FindJapaneseFace() != 0 || sdl_OpenFont(16) != 0) {
-        Shutdown();
-        return -1;
+    if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0 || sdl_FindJapaneseFace() != 0 ||
+        platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) != 0) {
+        platform_Close();
+        return kPlatformFailed;
     }
     sdl.window = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
     sdl.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!sdl.window || !sdl.backBuffer || !SDL_GetWindowSurface(sdl.window)) {
-        Shutdown();
-        return -1;
+        platform_Close();
+        return kPlatformFailed;
     }
     SDL_FillRect(sdl.backBuffer, nullptr, MakeColor(0, 0, 0));
     SDL_SysWMinfo info;
@@ -279,18 +273,18 @@ int Initialize() {
     }
     sdl_CatchSignals();
     screen_FeedFocus((SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0);
-    return 0;
+    return kPlatformOpened;
 }
 
-int Shutdown() {
+int platform_Close() {
     if (sdl.displayLost) {
         // SDL would ask the dead connection to tear the window down: leave
         // it all to the process's end, which is near.
-        std::fputs("velkart736: lost the connection to the display\n", stderr);
+        screen_Report("lost the connection to the display");
         return -1;
     }
     for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
-    for (SdlFont& font : sdl.fonts) TTF_CloseFont(font.face);
+    for (TTF_Font* font : sdl.fonts) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
     if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
     if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
@@ -302,19 +296,123 @@ int Shutdown() {
     SDL_Quit();
     if (sdl.lockFd >= 0) close(sdl.lockFd);
     sdl = SdlState{};
-    screen_InputReset();
     return 0;
 }
 
-// Whether any open pad has a button or its hat pressed.
-static bool sdl_PadsHeld() {
-    for (SDL_Joystick* pad : sdl.pads) {
-        for (int i = 0, n = SDL_JoystickNumButtons(pad); i < n; ++i)
-            if (SDL_JoystickGetButton(pad, i)) return true;
-        for (int i = 0, n = SDL_JoystickNumHats(pad); i < n; ++i)
-            if (SDL_JoystickGetHat(pad, i) != SDL_HAT_CENTERED) return true;
+// --- the other copy's window ---
+
+static int sdl_IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Whether the window's class or its name is `title`.
+static bool sdl_IsCopyWindow(Display* display, Window window, const char* title) {
+    XClassHint hint = {};
+    bool classMatches = false;
+    if (XGetClassHint(display, window, &hint)) {
+        classMatches = (hint.res_class && std::strcmp(hint.res_class, title) == 0) ||
+                       (hint.res_name && std::strcmp(hint.res_name, title) == 0);
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
     }
-    return false;
+    if (!classMatches) return false;
+    char* name = nullptr;
+    const bool nameMatches = XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0;
+    if (name) XFree(name);
+    return nameMatches;
+}
+
+// The first window under `parent`, at most three levels down (a window
+// manager's frame, then the client), whose class and name are `title`.
+static Window sdl_FindCopyWindow(Display* display, Window parent, const char* title, int depth) {
+    Window root = 0, up = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        if (sdl_IsCopyWindow(display, children[i], title)) found = children[i];
+    for (unsigned i = 0; i < count && !found && depth > 1; ++i)
+        found = sdl_FindCopyWindow(display, children[i], title, depth - 1);
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether a window manager runs that takes _NET_ACTIVE_WINDOW: its check
+// window exists and it lists the atom as supported.
+static bool sdl_ManagerActivates(Display* display, Atom activeWindow) {
+    const Window root = DefaultRootWindow(display);
+    auto property = [&](Window window, const char* name, Atom type, unsigned long* count) -> unsigned char* {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual,
+                               &format, count, &after, &data) != Success || format != 32) {
+            if (data) XFree(data);
+            return nullptr;
+        }
+        return data;
+    };
+    unsigned long count = 0;
+    unsigned char* check = property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &count);
+    if (!check) return false;
+    const Window manager = count ? static_cast<Window>(reinterpret_cast<unsigned long*>(check)[0]) : 0;
+    XFree(check);
+    unsigned char* alive = manager ? property(manager, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &count) : nullptr;
+    if (!alive) return false;
+    XFree(alive);
+    unsigned char* supported = property(root, "_NET_SUPPORTED", XA_ATOM, &count);
+    if (!supported) return false;
+    bool found = false;
+    for (unsigned long i = 0; i < count; ++i)
+        if (static_cast<Atom>(reinterpret_cast<unsigned long*>(supported)[i]) == activeWindow) found = true;
+    XFree(supported);
+    return found;
+}
+
+// Asks the window manager to activate the window, which also restores it;
+// without one, maps and raises it and gives it the focus directly.
+void platform_RaiseOtherCopy(const ScreenSettings& s) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XErrorHandler previous = XSetErrorHandler(sdl_IgnoreXError);  // the window may go meanwhile
+    const Window root = DefaultRootWindow(display);
+    const Window window = sdl_FindCopyWindow(display, root, s.title, 3);
+    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    if (window && sdl_ManagerActivates(display, activeWindow)) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = activeWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // from an application
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    } else if (window) {
+        XMapRaised(display, window);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+}
+
+// --- input ---
+
+// The buttons and directions held on every open pad together.
+static void sdl_FeedPads() {
+    std::uint32_t buttons = 0;
+    unsigned directions = 0;
+    for (SDL_Joystick* pad : sdl.pads) {
+        for (int i = 0, n = SDL_JoystickNumButtons(pad); i < n && i < 32; ++i)
+            if (SDL_JoystickGetButton(pad, i)) buttons |= 1u << i;
+        for (int i = 0, n = SDL_JoystickNumHats(pad); i < n; ++i) {
+            const Uint8 hat = SDL_JoystickGetHat(pad, i);
+            if (hat & SDL_HAT_UP) directions |= kPadUp;
+            if (hat & SDL_HAT_RIGHT) directions |= kPadRight;
+            if (hat & SDL_HAT_DOWN) directions |= kPadDown;
+            if (hat & SDL_HAT_LEFT) directions |= kPadLeft;
+        }
+    }
+    screen_FeedPads(buttons, directions);
 }
 
 static void sdl_HandleEvent(const SDL_Event& e) {
@@ -366,59 +464,49 @@ static void sdl_HandleEvent(const SDL_Event& e) {
             sdl.pads.erase(sdl.pads.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-        screen_FeedPads(sdl_PadsHeld());
+        sdl_FeedPads();
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
     case SDL_JOYHATMOTION:
-        screen_FeedPads(sdl_PadsHeld());
+        sdl_FeedPads();
         break;
     default:
         break;
     }
 }
 
-int PumpMessages() {
+int platform_Pump() {
     if (!sdl.window) return -1;
     if (quitSignalled) screen_FeedQuit();
     // An export pumps several times a row: within the same millisecond the
     // state latched by the last pump is still the answer.
-    if (screen_PumpFromLatch()) return screen_PumpAnswer();
+    if (screen_PumpFromLatch()) return 0;
     // One pump, then drain: SDL_PollEvent would ask the X server again for
     // every event.
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) sdl_HandleEvent(e);
-    return screen_PumpAnswer();
+    return 0;
 }
 
-int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
+// --- drawing ---
 
-int Present() {
+int platform_Present() {
     if (sdl.displayLost) return -1;
     SDL_Surface* target = sdl.window ? SDL_GetWindowSurface(sdl.window) : nullptr;
     if (!target || SDL_BlitSurface(sdl.backBuffer, nullptr, target, nullptr) != 0) return -1;
     return SDL_UpdateWindowSurface(sdl.window) == 0 ? 0 : -1;
 }
 
-int SetCursorVisible(int visible) {
+int platform_SetCursorVisible(int visible) {
     return SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0 ? -1 : 0;
 }
 
-int ClearScreen(const void* area) {
-    if (area || !sdl.backBuffer) return -1;
-    return SDL_FillRect(sdl.backBuffer, nullptr, MakeColor(0, 0, 0)) == 0 ? 0 : -1;
-}
-
-int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
+int platform_FillBox(int x1, int y1, int x2, int y2, ScreenColor color) {
     if (!sdl.backBuffer) return -1;
-    if (filled) {
-        SDL_Rect r = {x1, y1, x2 - x1, y2 - y1};
-        return SDL_FillRect(sdl.backBuffer, &r, color) == 0 ? 0 : -1;
-    }
-    SDL_Rect edges[4] = {{x1, y1, x2 - x1, 1}, {x1, y2 - 1, x2 - x1, 1},
-                         {x1, y1, 1, y2 - y1}, {x2 - 1, y1, 1, y2 - y1}};
-    return SDL_FillRects(sdl.backBuffer, edges, 4, color) == 0 ? 0 : -1;
+    SDL_Rect r = {x1, y1, x2 - x1, y2 - y1};
+    return SDL_FillRect(sdl.backBuffer, &r, color) == 0 ? 0 : -1;
 }
 
 // A rendered glyph in the font's palette: index 0 is the transparent key,
@@ -427,7 +515,7 @@ static SDL_Surface* sdl_Glyph(int font, Uint32 codepoint) {
     std::uint64_t key = static_cast<std::uint64_t>(font) << 32 | codepoint;
     auto found = sdl.glyphCache.find(key);
     if (found != sdl.glyphCache.end()) return found->second;
-    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(sdl.fonts[static_cast<size_t>(font)].face, codepoint,
+    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(sdl.fonts[static_cast<size_t>(font)], codepoint,
                                                  SDL_Color{255, 255, 255, 255});
     sdl.glyphCache.emplace(key, glyph);
     return glyph;
@@ -460,27 +548,10 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
     SDL_BlitSurface(glyph, nullptr, sdl.backBuffer, &at);
 }
 
-static int sdl_DrawString(int x, int y, const char* text, ScreenColor color, int font) {
-    if (!sdl.backBuffer || !text || font < 0 || static_cast<size_t>(font) >= sdl.fonts.size()) return -1;
+int platform_DrawText(int font, int cellSize, int x, int y, const char* text, ScreenColor color) {
+    if (!sdl.backBuffer || static_cast<size_t>(font) >= sdl.fonts.size()) return -1;
     SdlTextRun run = {y, font, {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                                 static_cast<Uint8>(color), 255}};
-    screen_WalkCells(text, x, sdl.fonts[static_cast<size_t>(font)].size, sdl_DrawCell, &run);
+    screen_WalkCells(text, x, cellSize, sdl_DrawCell, &run);
     return 0;
-}
-
-int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor /*edgeColor*/) {
-    return sdl_DrawString(x, y, text, color, kDefaultFont);
-}
-
-int CreateFontHandle(const char* /*face*/, int size, int /*thickness*/, int /*type*/,
-                     int /*charSet*/, int /*edgeSize*/, int /*italic*/, int handle) {
-    // Only the default face exists here; every font is a size of it.
-    if (handle != -1 || sdl.fonts.empty()) return -1;
-    return sdl_OpenFont(size == -1 ? 16 : size);
-}
-
-int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font,
-                     ScreenColor /*edgeColor*/, int vertical) {
-    if (vertical) return -1;
-    return sdl_DrawString(x, y, text, color, font);
 }

@@ -1,20 +1,19 @@
-// screen_win32.cpp - the screen layer on Windows: Win32 and GDI only, so the
-// .exe needs no DLL beside it.
-//   Initialize/Shutdown   one copy per title (FindWindow on the window class,
-//                         and a named mutex for two copies started together)
-//   PumpMessages          at most one round of messages a millisecond; close
+// screen_win32.cpp - the platform interface on Windows: Win32 and GDI only,
+// so the .exe needs no DLL beside it.
+//   open/close            one copy per title (FindWindow on the window class,
+//                         and a named mutex for two copies started together);
+//                         a second copy brings the first's window forward
+//   pump                  at most one round of messages a millisecond; close
 //                         requests ignored; WM_QUIT or a destroyed window
 //                         ends the loop
-//   sleeps and waits      blocked in MsgWaitForMultipleObjectsEx
+//   block                 MsgWaitForMultipleObjectsEx
 //   drawing               32-bit DIB-section back buffer, copied to a front
 //                         buffer by Present and blitted to the window
-//   text                  CP932 -> UTF-16 per character, GDI "ＭＳ ゴシック",
-//                         8/16-pixel cells (6/12 for the 12-pixel font)
-//   input                 the window's own messages, fed to the core's one
-//                         input state, so keys count only while it has the
-//                         focus; the mouse is captured while a button is
-//                         held; pads through winmm, probed after the first
-//                         frame
+//   text                  CP932 -> UTF-16 per character, GDI "ＭＳ ゴシック"
+//   input                 the window's own messages, so keys count only
+//                         while it has the focus (virtual-key codes); the
+//                         mouse is captured while a button is held; pads
+//                         through winmm, probed after the first frame
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -30,7 +29,6 @@
 
 struct Win32Font {
     HFONT face;      // the weight asked for, or the regular weight when struck twice
-    int size;        // full-width cell; half-width cells are half of it
     int strikeTwice; // 1: the weight is drawn as the regular face twice, 1 px apart
 };
 
@@ -60,14 +58,13 @@ static Win32State w32;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // "ＭＳ ゴシック", the face the menus were laid out for.
 static const wchar_t kDefaultFace[] = L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
-// A quiet window blocks this long at most between pumps; pads send no
-// messages, so with one plugged in its buttons are read this often, and
-// the joysticks are probed again for one plugged in later.
-constexpr int kIdleBlockMs = 250, kPadReadMs = 16, kPadProbeMs = 5000;
+// Pads send no messages, so with one plugged in its buttons are read this
+// often, and the joysticks are probed again for one plugged in later.
+constexpr int kPadReadMs = 16, kPadProbeMs = 5000;
 
 // Milliseconds from the performance counter: GetTickCount moves in 16 ms
 // steps, too coarse for a pump that goes by the millisecond.
-std::uint64_t screen_Milliseconds() {
+std::uint64_t platform_Milliseconds() {
     static LARGE_INTEGER frequency = {};
     if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
     LARGE_INTEGER now;
@@ -75,13 +72,13 @@ std::uint64_t screen_Milliseconds() {
     return static_cast<std::uint64_t>(now.QuadPart) / (static_cast<std::uint64_t>(frequency.QuadPart) / 1000u);
 }
 
-int screen_DoubleClickMs() { return static_cast<int>(GetDoubleClickTime()); }
+int platform_DoubleClickMs() { return static_cast<int>(GetDoubleClickTime()); }
 
 // Looks for plugged-in joysticks; the first look comes after the first
 // frame, so winmm's start costs start-up nothing.
 static void win32_ProbePads() {
     w32.padsProbed = 1;
-    w32.padsProbedMs = screen_Milliseconds();
+    w32.padsProbedMs = platform_Milliseconds();
     w32.pads.clear();
     const UINT count = joyGetNumDevs();
     for (UINT id = 0; id < count && id < 16; ++id) {
@@ -95,36 +92,46 @@ static void win32_ProbePads() {
     }
 }
 
-// Feeds whether a pad button or hat is held, at most every kPadReadMs.
+// The directions of a point-of-view hat, in hundredths of a degree
+// clockwise from up; diagonals hold two.
+static unsigned win32_PovDirections(DWORD pov) {
+    if (pov == JOY_POVCENTERED || pov >= 36000) return 0;
+    unsigned directions = 0;
+    if (pov > 27000 || pov < 9000) directions |= kPadUp;
+    if (pov > 0 && pov < 18000) directions |= kPadRight;
+    if (pov > 9000 && pov < 27000) directions |= kPadDown;
+    if (pov > 18000) directions |= kPadLeft;
+    return directions;
+}
+
+// Feeds the pads' buttons and hats, at most every kPadReadMs.
 static void win32_ReadPads() {
     if (!w32.padsProbed) return;
-    const std::uint64_t now = screen_Milliseconds();
+    const std::uint64_t now = platform_Milliseconds();
     if (now - w32.padsProbedMs >= kPadProbeMs) win32_ProbePads();
     if (w32.pads.empty() || now - w32.padsReadMs < kPadReadMs) return;
     w32.padsReadMs = now;
-    bool held = false;
+    std::uint32_t buttons = 0;
+    unsigned directions = 0;
     for (const Win32Pad& pad : w32.pads) {
         JOYINFOEX info = {};
         info.dwSize = sizeof info;
         info.dwFlags = JOY_RETURNBUTTONS | (pad.hasPov ? JOY_RETURNPOV : 0);
         if (joyGetPosEx(pad.id, &info) != JOYERR_NOERROR) continue;
-        if (info.dwButtons || (pad.hasPov && info.dwPOV != JOY_POVCENTERED)) held = true;
+        buttons |= static_cast<std::uint32_t>(info.dwButtons);
+        if (pad.hasPov) directions |= win32_PovDirections(info.dwPOV);
     }
-    screen_FeedPads(held);
+    screen_FeedPads(buttons, directions);
 }
 
-void screen_Block(int ms) {
+void platform_Block(int ms) {
     if (ms <= 0) return;
     if (!w32.padsProbed && w32.window) win32_ProbePads();
-    const int cap = w32.pads.empty() ? kIdleBlockMs : kPadReadMs;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms < cap ? ms : cap), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
+    const int wait = !w32.pads.empty() && ms > kPadReadMs ? kPadReadMs : ms;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void SleepMilliseconds(int ms) {
-    if (ms > 0) Sleep(static_cast<DWORD>(ms));
-    screen_Block(kIdleBlockMs);
-}
+void platform_Sleep(int ms) { Sleep(static_cast<DWORD>(ms)); }
 
 // A NUL-terminated Shift-JIS text to UTF-16 through code page 932 itself,
 // whatever the system's ANSI code page is.
@@ -270,35 +277,41 @@ static HFONT win32_CreateFace(const wchar_t* face, int size, int weight) {
 static int win32_OpenFont(const wchar_t* face, int size, int weight) {
     HFONT asked = win32_CreateFace(face, size, weight);
     if (!asked) return -1;
-    Win32Font font = {asked, size, 0};
+    Win32Font font = {asked, 0};
     if (weight > FW_NORMAL &&
         (win32_Extent(asked, L"A") > size / 2 || win32_Extent(asked, L"\u3042") > size)) {
         HFONT regular = win32_CreateFace(face, size, FW_NORMAL);
         if (regular) {
             DeleteObject(asked);
-            font = {regular, size, 1};
+            font = {regular, 1};
         }
     }
     w32.fonts.push_back(font);
-    return static_cast<int>(w32.fonts.size()) - 1;
+    return 0;
+}
+
+// A null face is the default, "ＭＳ ゴシック".
+int platform_OpenFont(int handle, const char* face, int size, int weight) {
+    if (!w32.backDc || handle != static_cast<int>(w32.fonts.size())) return -1;
+    const std::wstring named = face ? win32_Widen(face) : std::wstring();
+    return win32_OpenFont(named.empty() ? kDefaultFace : named.c_str(), size, weight);
 }
 
 // Opens the centred window unless a window of our class already exists.
-int Initialize() {
-    const ScreenSettings& s = screen_Settings();
-    if (w32.window) return -1;
+PlatformOpen platform_Open(const ScreenSettings& s) {
+    if (w32.window) return kPlatformFailed;
     w32 = Win32State{};
-    screen_InputReset();
     w32.className = win32_Widen(s.title);
-    if (w32.className.empty()) return -1;  // a class needs a name
-    if (FindWindowW(w32.className.c_str(), nullptr)) return -1;  // another copy runs
+    if (w32.className.empty()) return kPlatformFailed;  // a class needs a name
+    if (FindWindowW(w32.className.c_str(), nullptr)) return kPlatformAnotherCopy;
     // Two copies started at the same instant both find no window yet.
     w32.singleCopy = CreateMutexW(nullptr, FALSE, (L"Local\\" + w32.className + L".one-copy").c_str());
     if (!w32.singleCopy || GetLastError() == ERROR_ALREADY_EXISTS) {
+        const bool another = w32.singleCopy != nullptr;
         if (w32.singleCopy) CloseHandle(w32.singleCopy);
         w32.singleCopy = nullptr;
         w32.className.clear();
-        return -1;
+        return another ? kPlatformAnotherCopy : kPlatformFailed;
     }
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -313,17 +326,21 @@ int Initialize() {
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = nullptr;
     wc.lpszClassName = w32.className.c_str();
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return -1;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        platform_Close();
+        return kPlatformFailed;
+    }
 
     w32.backDc = win32_MakeBuffer(&w32.backBitmap, &w32.backOldBitmap, &w32.backPixels);
     w32.frontDc = win32_MakeBuffer(&w32.frontBitmap, &w32.frontOldBitmap, nullptr);
-    if (!w32.backDc || !w32.frontDc || win32_OpenFont(kDefaultFace, 16, 600) != 0) {
-        Shutdown();
-        return -1;
+    if (!w32.backDc || !w32.frontDc ||
+        platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) != 0) {
+        platform_Close();
+        return kPlatformFailed;
     }
     SetBkMode(w32.backDc, TRANSPARENT);
     SetTextAlign(w32.backDc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    ClearScreen(nullptr);
+    platform_FillBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0));
     BitBlt(w32.frontDc, 0, 0, kScreenWidth, kScreenHeight, w32.backDc, 0, 0, SRCCOPY);
 
     RECT frame = {0, 0, kScreenWidth, kScreenHeight};
@@ -336,17 +353,28 @@ int Initialize() {
     w32.window = CreateWindowExW(0, w32.className.c_str(), w32.className.c_str(), kWindowStyle, x < 0 ? 0 : x,
                              y < 0 ? 0 : y, width, height, nullptr, nullptr, instance, nullptr);
     if (!w32.window) {
-        Shutdown();
-        return -1;
+        platform_Close();
+        return kPlatformFailed;
     }
     ShowWindow(w32.window, SW_SHOW);
     UpdateWindow(w32.window);
     screen_FeedFocus(GetFocus() == w32.window);
-    return 0;
+    return kPlatformOpened;
+}
+
+// The running copy's window, found by its class: restored if minimised,
+// then made the foreground window. Windows lets a process that is itself
+// the foreground one (as a copy just started by the user is) hand that on.
+void platform_RaiseOtherCopy(const ScreenSettings& s) {
+    const std::wstring className = win32_Widen(s.title);
+    HWND other = className.empty() ? nullptr : FindWindowW(className.c_str(), nullptr);
+    if (!other) return;
+    if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+    SetForegroundWindow(other);
 }
 
 // Closes the window and frees the fonts and both buffers.
-int Shutdown() {
+int platform_Close() {
     for (Win32Font& font : w32.fonts) DeleteObject(font.face);
     win32_FreeBuffer(&w32.backDc, &w32.backBitmap, &w32.backOldBitmap);
     win32_FreeBuffer(&w32.frontDc, &w32.frontBitmap, &w32.frontOldBitmap);
@@ -354,16 +382,15 @@ int Shutdown() {
     if (!w32.className.empty()) UnregisterClassW(w32.className.c_str(), GetModuleHandleW(nullptr));
     if (w32.singleCopy) CloseHandle(w32.singleCopy);
     w32 = Win32State{};
-    screen_InputReset();
     return 0;
 }
 
 // Handles what is queued; within the same millisecond as the last pump it
 // answers from the state that pump left, so an export's many pumps cost
 // nothing under Wine, where each look at the queue asks the server.
-int PumpMessages() {
+int platform_Pump() {
     if (!w32.window) return -1;
-    if (screen_PumpFromLatch()) return screen_PumpAnswer();
+    if (screen_PumpFromLatch()) return 0;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -374,14 +401,11 @@ int PumpMessages() {
         DispatchMessageW(&msg);
     }
     win32_ReadPads();
-    return screen_PumpAnswer();
+    return 0;
 }
 
-// Drawing always goes to the back buffer; only that choice is accepted.
-int SelectBackBuffer(int screen) { return screen == kBackBuffer ? 0 : -1; }
-
 // Keeps the frame for WM_PAINT and shows it at once.
-int Present() {
+int platform_Present() {
     if (!w32.window || w32.windowGone || !w32.backDc) return -1;
     GdiFlush();
     BitBlt(w32.frontDc, 0, 0, kScreenWidth, kScreenHeight, w32.backDc, 0, 0, SRCCOPY);
@@ -393,7 +417,7 @@ int Present() {
 }
 
 // ShowCursor keeps a counter; step it until the cursor is as asked.
-int SetCursorVisible(int visible) {
+int platform_SetCursorVisible(int visible) {
     for (int steps = 0; steps < 64; ++steps) {
         const int count = ShowCursor(visible ? TRUE : FALSE);
         if (visible ? count >= 0 : count < 0) return 0;
@@ -401,40 +425,15 @@ int SetCursorVisible(int visible) {
     return -1;
 }
 
-// Fills a rectangle of the back buffer, clipped to it; the DIB's BGRA
-// pixels are the colour's own layout.
-static void win32_Fill(int x1, int y1, int x2, int y2, ScreenColor color) {
-    if (x1 < 0) x1 = 0;
-    if (y1 < 0) y1 = 0;
-    if (x2 > kScreenWidth) x2 = kScreenWidth;
-    if (y2 > kScreenHeight) y2 = kScreenHeight;
+// The DIB's BGRA pixels are the colour's own layout. Text still queued in
+// GDI must land before the fill, not after.
+int platform_FillBox(int x1, int y1, int x2, int y2, ScreenColor color) {
+    if (!w32.backPixels) return -1;
+    GdiFlush();
     for (int y = y1; y < y2; ++y) {
         std::uint32_t* row = w32.backPixels + static_cast<size_t>(y) * kScreenWidth;
         for (int x = x1; x < x2; ++x) row[x] = color;
     }
-}
-
-// The whole back buffer to black.
-int ClearScreen(const void* area) {
-    if (area || !w32.backPixels) return -1;
-    GdiFlush();  // text still queued in GDI must land before, not after
-    win32_Fill(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0));
-    return 0;
-}
-
-// A filled box, or its one-pixel outline; far edges exclusive.
-int FillBox(int x1, int y1, int x2, int y2, ScreenColor color, int filled) {
-    if (!w32.backPixels) return -1;
-    GdiFlush();
-    if (filled) {
-        win32_Fill(x1, y1, x2, y2, color);
-        return 0;
-    }
-    if (x2 <= x1 || y2 <= y1) return 0;
-    win32_Fill(x1, y1, x2, y1 + 1, color);
-    win32_Fill(x1, y2 - 1, x2, y2, color);
-    win32_Fill(x1, y1, x1 + 1, y2, color);
-    win32_Fill(x2 - 1, y1, x2, y2, color);
     return 0;
 }
 
@@ -453,35 +452,13 @@ static void win32_DrawCell(const char* bytes, std::size_t length, int x, void* c
     if (run.font->strikeTwice) TextOutW(w32.backDc, x + 1, run.y, character, 1);
 }
 
-static int win32_DrawString(int x, int y, const char* text, ScreenColor color, int font) {
-    if (!w32.backDc || !text || font < 0 || static_cast<size_t>(font) >= w32.fonts.size()) return -1;
+int platform_DrawText(int font, int cellSize, int x, int y, const char* text, ScreenColor color) {
+    if (!w32.backDc || static_cast<size_t>(font) >= w32.fonts.size()) return -1;
     const Win32Font& f = w32.fonts[static_cast<size_t>(font)];
     HGDIOBJ old = SelectObject(w32.backDc, f.face);
     SetTextColor(w32.backDc, RGB(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF));
     Win32TextRun run = {y, &f};
-    screen_WalkCells(text, x, f.size, win32_DrawCell, &run);
+    screen_WalkCells(text, x, cellSize, win32_DrawCell, &run);
     SelectObject(w32.backDc, old);
     return 0;
-}
-
-// Text in the default font; there is no edge to draw.
-int DrawText(int x, int y, const char* text, ScreenColor color, ScreenColor /*edgeColor*/) {
-    return win32_DrawString(x, y, text, color, kDefaultFont);
-}
-
-// A new font handle; only face, size and thickness matter here.
-int CreateFontHandle(const char* face, int size, int thickness, int /*type*/, int /*charSet*/,
-                     int /*edgeSize*/, int /*italic*/, int handle) {
-    // A null face and -1s take the default font's settings.
-    if (handle != -1 || w32.fonts.empty()) return -1;
-    const std::wstring named = face ? win32_Widen(face) : std::wstring();
-    const wchar_t* faceName = named.empty() ? kDefaultFace : named.c_str();
-    return win32_OpenFont(faceName, size == -1 ? 16 : size, (thickness == -1 ? 6 : thickness) * 100);
-}
-
-// Horizontal text in one of the fonts made so far.
-int DrawTextWithFont(int x, int y, const char* text, ScreenColor color, int font,
-                     ScreenColor /*edgeColor*/, int vertical) {
-    if (vertical) return -1;
-    return win32_DrawString(x, y, text, color, font);
 }

@@ -31,8 +31,8 @@ TEST_F(InputTest, APressAndReleaseBetweenTwoPumpsCountsUntilTheNextPump) {
     screen_BeginPump();
     EXPECT_EQ(CheckAnyInput(kInputKeys), 0);
 
-    screen_FeedPads(true);
-    screen_FeedPads(false);
+    screen_FeedPads(0, kPadLeft);
+    screen_FeedPads(0, 0);
     EXPECT_EQ(CheckAnyInput(kInputPads), -1);
     screen_BeginPump();
     EXPECT_EQ(CheckAnyInput(kInputPads), 0);
@@ -118,9 +118,9 @@ TEST_F(InputTest, AMinimisedWindowIsNotActive) {
 TEST_F(InputTest, ResetForgetsEverything) {
     screen_FeedKey(30, true);
     screen_FeedButton(kMouseLeft, true, 10, 10);
-    screen_FeedPads(true);
+    screen_FeedPads(4, 0);
     screen_FeedQuit();
-    screen_InputReset();
+    screen_Reset();
     EXPECT_EQ(CheckAnyInput(kInputAll), 0);
     EXPECT_EQ(GetMouseButtons(), 0);
     EXPECT_EQ(screen_PumpAnswer(), 0);

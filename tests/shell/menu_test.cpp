@@ -234,6 +234,7 @@ TEST_F(MenuTest, StartsUpInOrderAndWritesTheLogOfTheWindowModeOnly) {
     shell_Reset({At(0), At(3, 250, 28, kMouseLeft)});
     SetLogOutput(1);  // as at process start; an earlier test switched it off
     EXPECT_EQ(app_Main(), 0);
+    EXPECT_FALSE(script_RanOut()) << "the quit label did not end it";
     const std::vector<ScriptCall>& calls = script_Calls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, kCallInitialize);

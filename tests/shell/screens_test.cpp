@@ -56,13 +56,13 @@ TEST_F(ScreensTest, ProgressScreenDrawsItsLineInGreenAndReturnsAtOnce) {
 TEST_F(ScreensTest, FailureScreenWaitsForAPressThenEndsTheProgram) {
     for (bool small : {false, true}) {
         shell_Reset({At(0), At(5, 0, 0, 0, 30)});
-        appState.smallFont = 7;
+        appState.smallFont = CreateFontHandle(nullptr, 12, -1, -1, -1, -1, -1, -1);
         ShowFailureScreen(kTextCareerOpenFailed, kTextHitAnyKey, small);
-        const int font = small ? 7 : kDefaultFont;
+        const int font = small ? appState.smallFont : kDefaultFont;
         EXPECT_EQ(Describe(), (std::vector<std::string>{"clear", Text(250, 208, font, kTextCareerOpenFailed),
                                                          Text(250, 240, font, kTextHitAnyKey), "present"}));
-        EXPECT_EQ(script_Calls()[1].color, MakeColor(255, 255, 255));
         EXPECT_EQ(script_Calls()[2].color, MakeColor(255, 255, 255));
+        EXPECT_EQ(script_Calls()[3].color, MakeColor(255, 255, 255));
         EXPECT_EQ(script_Pumps(), 5);
         EXPECT_EQ(appState.quitRequested, 1);
     }
@@ -167,7 +167,7 @@ struct OutcomeCase {
     bool rdata;
     const char* damage;  // which file of slot 1 to spoil
     std::vector<std::string> texts;
-    int font;  // of the failure lines; -1 when there is no failure screen
+    int font;  // of the failure lines (1: the small font); -1 when there is no failure screen
 };
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -184,7 +184,7 @@ TEST_P(OutcomeTest, EachOutcomeShowsItsScreen) {
     else if (!damage.empty()) fs::remove(game->root / damage);
 
     shell_Reset({At(0), At(1000, 0, 0, 0, 30)});  // after the export's pumps
-    appState.smallFont = 9;
+    appState.smallFont = CreateFontHandle(nullptr, 12, -1, -1, -1, -1, -1, -1);
     if (c.rdata) ExportTable(kRdataTable, 1); else ExportTable(kYdataTable, 1);
     EXPECT_EQ(shell_Texts(), c.texts);
     const bool failed = c.font >= 0;
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"RetiredFileMissing", true, "save/save1/dat/retirerikisi.dat",
                     {kTextProgress, kTextRetiredOpenFailed, kTextHitAnyKey}, 0},
         OutcomeCase{"CareerFileMissingUsesTheSmallFont", true, "save/save1/dat/r_kiroku.dat",
-                    {kTextProgress, kTextCareerOpenFailed, kTextHitAnyKey}, 9},
+                    {kTextProgress, kTextCareerOpenFailed, kTextHitAnyKey}, 1},
         OutcomeCase{"RdataCannotBeCreated", true, "output", {kTextProgress, kTextOutputOpenFailed, kTextHitAnyKey}, 0},
         OutcomeCase{"RdataCannotBeWritten", true, "full", {kTextProgress, kTextRdataWriteFailed, kTextHitAnyKey}, 0},
         OutcomeCase{"IdentifierMismatch", true, "mismatch", {kTextProgress, kTextEndMismatch, kTextRdataDone}, -1},
