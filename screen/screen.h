@@ -9,7 +9,6 @@
 // every platform. What differs:
 //
 //                      SDL (Linux)               Win32                    script
-//   key codes          SDL scancodes             virtual-key codes        the script's
 //   pads               SDL joystick buttons,     winmm joyGetPosEx        the script's
 //                      hats (opened after the    buttons, POV (probed
 //                      first frame)              after the first frame)
@@ -28,8 +27,9 @@
 // Conventions: every operation answers -1 on failure and 0 otherwise unless
 // its comment says more. PumpMessages answering -1 means "end the program".
 // Texts are NUL-terminated Shift-JIS (code page 932) byte strings. Key codes
-// are the platform's own. The layer writes its faults to stderr as
-// "<window title>: <what>", one line each.
+// are USB HID keyboard usage IDs (4 "A" ... 44 Space ... 231 right GUI) on
+// every platform; a key without one answers kKeyOther. The layer writes its
+// faults to stderr as "<window title>: <what>", one line each.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,8 @@ constexpr int kBackBuffer = -2;
 // CheckAnyInput mask bits and GetMouseButtons bits.
 constexpr int kInputKeys = 1, kInputPads = 2, kInputMouse = 4, kInputAll = 7;
 constexpr int kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4;
+// The key code of a key that has no USB HID usage ID.
+constexpr int kKeyOther = 512;
 
 // --- made before Initialize, in this order ---
 // Window caption; also names the window class, so it keys the one-copy rule.
@@ -113,8 +115,9 @@ int WaitMilliseconds(int ms);
 int GetMousePosition(int* x, int* y);
 // Buttons held, or pressed since this was last read: kMouseLeft | ...
 int GetMouseButtons();
-// The first held key's code, -1 for a pad or a button held over the active
-// window's client area, else 0. Presses since the last read count as held.
+// The first held key's code (a USB HID usage ID, or kKeyOther), -1 for a
+// pad or a button held over the active window's client area, else 0.
+// Presses since the last read count as held.
 int CheckAnyInput(int mask);
 // 1 while the window is active and not minimised.
 int IsWindowActive();

@@ -114,7 +114,8 @@ void screen_FeedPointer(int x, int y);
 void screen_FeedButton(int bit, bool down, int x, int y);
 // Every button up: the platform can no longer say when they are let go.
 void screen_FeedButtonsLost();
-// A key went down or up; repeats are not fed.
+// A key went down or up, as its USB HID usage ID (kKeyOther for a key
+// without one); repeats are not fed.
 void screen_FeedKey(int code, bool down);
 // The window gained or lost the keyboard focus; losing it lets go of every
 // key, since the platform reports no key-up to an unfocused window.

@@ -10,8 +10,9 @@
 //   block                 poll on the display connection
 //   drawing               software back buffer blitted to the window surface
 //   text                  CP932 -> UTF-32 per character, Solid glyphs cached
-//   input                 SDL scancodes; pads through SDL's joystick events,
-//                         opened after the first frame
+//   input                 SDL scancodes are USB HID usage IDs already; pads
+//                         through SDL's joystick events, opened after the
+//                         first frame
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
 
@@ -415,6 +416,12 @@ static void sdl_FeedPads() {
     screen_FeedPads(buttons, directions);
 }
 
+// SDL's scancodes are the USB HID usage IDs of the keyboard page up to the
+// right GUI key; the rest are SDL's own.
+static int sdl_KeyCode(SDL_Scancode scancode) {
+    return scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_RGUI ? static_cast<int>(scancode) : kKeyOther;
+}
+
 static void sdl_HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -450,9 +457,7 @@ static void sdl_HandleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (!e.key.repeat)
-            screen_FeedKey(e.key.keysym.scancode ? static_cast<int>(e.key.keysym.scancode) : SDL_NUM_SCANCODES,
-                           e.type == SDL_KEYDOWN);
+        if (!e.key.repeat) screen_FeedKey(sdl_KeyCode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
     case SDL_JOYDEVICEADDED:
         if (SDL_Joystick* pad = SDL_JoystickOpen(e.jdevice.which)) sdl.pads.push_back(pad);

@@ -11,9 +11,10 @@
 //                         buffer by Present and blitted to the window
 //   text                  CP932 -> UTF-16 per character, GDI "ＭＳ ゴシック"
 //   input                 the window's own messages, so keys count only
-//                         while it has the focus (virtual-key codes); the
-//                         mouse is captured while a button is held; pads
-//                         through winmm, probed after the first frame
+//                         while it has the focus, their scan codes mapped to
+//                         USB HID usage IDs; the mouse is captured while a
+//                         button is held; pads through winmm, probed after
+//                         the first frame
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -149,6 +150,40 @@ static std::wstring win32_Widen(const char* text) {
 static int win32_X(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 static int win32_Y(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
+// USB HID usage IDs by set-1 scan code (the code a key message carries in
+// bits 16-23), and for the codes the extended flag (bit 24) changes.
+static const unsigned char kUsageByScanCode[0x80] = {
+    0, 41, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 45, 46, 42, 43,          // 00 Esc 1-0 - = BS Tab
+    20, 26, 8, 21, 23, 28, 24, 12, 18, 19, 47, 48, 40, 224, 4, 22,          // 10 Q-P [ ] Enter Ctrl A S
+    7, 9, 10, 11, 13, 14, 15, 51, 52, 53, 225, 49, 29, 27, 6, 25,           // 20 D-L ; ' ` Shift \ Z X C V
+    5, 17, 16, 54, 55, 56, 229, 85, 226, 44, 57, 58, 59, 60, 61, 62,        // 30 B N M , . / Shift KP* Alt Space Caps F1-F5
+    63, 64, 65, 66, 67, 83, 71, 95, 96, 97, 86, 92, 93, 94, 87, 89,         // 40 F6-F10 Num Scroll KP7-9 - KP4-6 + KP1
+    90, 91, 98, 99, 0, 0, 100, 68, 69, 103, 0, 0, 0, 0, 0, 0,               // 50 KP2 KP3 KP0 KP. <> F11 F12 KP=
+    0, 0, 0, 0, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 0,   // 60 F13-F23
+    136, 0, 0, 135, 0, 0, 0, 0, 0, 138, 0, 139, 0, 137, 0, 0,               // 70 Kana Ro Henkan Muhenkan Yen
+};
+
+struct ExtendedKey {
+    unsigned char scanCode, usage;
+};
+static const ExtendedKey kExtendedUsages[] = {
+    {0x1C, 88},  {0x1D, 228}, {0x35, 84},  {0x37, 70},  {0x38, 230}, {0x47, 74}, {0x48, 82},
+    {0x49, 75},  {0x4B, 80},  {0x4D, 79},  {0x4F, 77},  {0x50, 81},  {0x51, 78}, {0x52, 73},
+    {0x53, 76},  {0x5B, 227}, {0x5C, 231}, {0x5D, 101},
+};
+
+// The key a message is about, in the code set every backend answers.
+static int win32_KeyCode(LPARAM lParam) {
+    const unsigned scanCode = static_cast<unsigned>(lParam >> 16) & 0xFF;
+    if (lParam & (1 << 24)) {
+        for (const ExtendedKey& key : kExtendedUsages)
+            if (key.scanCode == scanCode) return key.usage;
+        return kKeyOther;
+    }
+    const int usage = scanCode < 0x80 ? kUsageByScanCode[scanCode] : 0;
+    return usage ? usage : kKeyOther;
+}
+
 // The window's messages: close requests, repaints, and the input the core
 // is fed.
 static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -210,11 +245,11 @@ static LRESULT CALLBACK win32_WindowProc(HWND hwnd, UINT message, WPARAM wParam,
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!(lParam & (1 << 30))) screen_FeedKey(static_cast<int>(wParam), true);  // not a repeat
+        if (!(lParam & (1 << 30))) screen_FeedKey(win32_KeyCode(lParam), true);  // not a repeat
         break;  // on to DefWindowProc, which turns Alt+F4 into WM_CLOSE
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        screen_FeedKey(static_cast<int>(wParam), false);
+        screen_FeedKey(win32_KeyCode(lParam), false);
         break;
     default:
         break;
