@@ -398,13 +398,18 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
 }
 
 // The running copy's window, found by its class: restored if minimised,
-// then made the foreground window. Windows lets a process that is itself
-// the foreground one (as a copy just started by the user is) hand that on.
+// put on top, then made the foreground window. Windows lets a process that
+// is itself the foreground one (as a copy just started by the user is)
+// hand that on. Going topmost and back puts the window on top even where
+// the foreground is refused, and under Wine, which thinks its window in
+// front still when another X client's window covers it.
 void platform_RaiseOtherCopy(const ScreenSettings& s) {
     const std::wstring className = win32_Widen(s.title);
     HWND other = className.empty() ? nullptr : FindWindowW(className.c_str(), nullptr);
     if (!other) return;
     if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+    SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(other, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(other);
 }
 
