@@ -79,6 +79,30 @@ def visible_windows():
     return xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE).split()
 
 
+def focused_window():
+    """The window holding the X input focus, as xdotool names it."""
+    return xdotool("getwindowfocus").strip()
+
+
+class Cover:
+    """An xmessage window over the whole screen, holding the focus: what the
+    game's own window in front of the tool is to it."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["xmessage", "-geometry", "1024x768+0+0", "-name", "velkart-cover",
+                                         "a window in front"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ids = wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^velkart-cover$").split())
+        if not ids:
+            self.stop()
+            raise AssertionError("the covering window did not appear")
+        self.window = ids[0]
+        xdotool("windowfocus", "--sync", self.window)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
 class Tool:
     """One running copy of the tool (the Linux build, or the .exe under Wine)
     in a folder of its own."""

@@ -15,8 +15,9 @@ import sys
 import tempfile
 import unittest
 
-from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Tool, label_point, menu_faults, run_export,
-                    start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool, WHITE)
+from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Cover, Tool, focused_window, label_point,
+                    menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
+                    xdotool, WHITE)
 
 BIN = os.environ.get("VELKART_BIN", "")
 EXPORT_BIN = os.environ.get("VELKART_EXPORT_BIN", "")
@@ -101,6 +102,32 @@ class WindowTest(unittest.TestCase):
         # The title names the window class too.
         wm_class = subprocess.run(["xprop", "-id", first.window, "WM_CLASS"], capture_output=True, text=True).stdout
         self.assertIn('"Velkart736"', wm_class)
+
+    def test_a_second_copy_brings_the_first_window_to_the_front_and_says_so(self):
+        first = self.started()
+        other = tempfile.mkdtemp(prefix="velkart-e2e-second-")
+        # Behind another window, then also unmapped, as a window manager
+        # leaves a minimised window.
+        for hide in ("covered", "covered and unmapped"):
+            with self.subTest(hide=hide):
+                cover = Cover()
+                try:
+                    if hide != "covered":
+                        xdotool("windowunmap", "--sync", first.window)
+                        self.assertEqual(visible_windows(), [])
+                    self.assertFalse(first.menu_shown(), "the window is not hidden")
+                    second = subprocess.run([BIN], cwd=other, capture_output=True, timeout=10)
+                    self.assertEqual(second.returncode, 255)
+                    self.assertEqual(second.stderr, b"Velkart736: already running; its window is brought to the front\n")
+                    wait_for_menu(first, timeout=5)
+                    self.assertEqual(visible_windows(), [first.window])
+                    self.assertTrue(wait_until(lambda: focused_window() == first.window, timeout=5),
+                                    "the focus stayed with %s" % focused_window())
+                finally:
+                    cover.stop()
+        shutil.rmtree(other, ignore_errors=True)
+        first.click(*QUIT_POINT)  # still the running copy, and it still takes clicks
+        self.assertEqual(first.wait_exit(), 0)
 
     def test_a_close_request_leaves_it_running(self):
         tool = self.started()

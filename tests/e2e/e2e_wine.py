@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Tool, label_point, menu_faults, run_export,
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, label_point, menu_faults, run_export,
                     start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -227,6 +227,23 @@ def windows_scenarios(game, linux):
             check(tool.process.poll() is None, "the first copy ended")
             check(time.monotonic() - begun < 20, "the second copy took %.1f s" % (time.monotonic() - begun))
         scenario("a second copy ends at once with exit code 255 while the first runs", second_copy)
+
+        def second_copy_raises():
+            # Wine keeps the X focus where it was (it thinks its window is
+            # in front still), so only the stacking is checked here.
+            cover = Cover()
+            try:
+                check(not tool.menu_shown(), "the covering window does not hide the menu")
+                result = subprocess.run(command, cwd=os.path.join(Env.work, "second"), env=wine_env(),
+                                        capture_output=True, timeout=20)
+                check(result.returncode == 255, "exit code %d, not 255" % result.returncode)
+                check(result.stderr.replace(b"\r\n", b"\n") ==
+                      b"Velkart736: already running; its window is brought to the front\n",
+                      "stderr: %r" % result.stderr)
+                check(wait_until(tool.menu_shown, timeout=5), "the window stayed behind the other one")
+            finally:
+                cover.stop()
+        scenario("a second copy brings the first window to the front and says so on stderr", second_copy_raises)
 
         def close_request():
             subprocess.run([Env.close_request, tool.window], check=True, timeout=10)
