@@ -58,8 +58,12 @@ void addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     chart_series_set_values(series, table.title, 1, win, lastRow(champions), win);
     chart_series_set_name(series, table.columns[win].title);
     name(chart, "優勝力士の勝ち数（場所ごと）", table.columns[year].title, table.columns[win].title);
-    // About twenty year labels, however long the history.
-    chart_axis_set_interval_unit(chart->x_axis, static_cast<std::uint16_t>(std::max(1u, std::min(champions.rows / 20, 65535u))));
+    // One label per year for up to twenty years, else every second, third... year.
+    const XlsxColumnStats& years = champions.columns[year];
+    const std::uint32_t perYear = years.runs > 0 ? (champions.rows + years.runs / 2) / years.runs : 1;
+    const std::uint32_t everyYears = (years.runs + 19) / 20;
+    chart_axis_set_interval_unit(chart->x_axis,
+                                 static_cast<std::uint16_t>(std::clamp(perYear * everyYears, 1u, 65535u)));
     place(sheet, 1, 3, chart, 2.4);
 }
 

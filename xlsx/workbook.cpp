@@ -54,7 +54,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
-    added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, {}});
+    added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, 0, 0, {}});
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
     for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
@@ -90,6 +90,8 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                 widen(stats, digitsOf(cell.integer));
                 stats.min = std::fmin(stats.min, cell.integer);
                 stats.max = std::fmax(stats.max, cell.integer);
+                if (sheet.rows == 1 || stats.last != cell.integer) ++stats.runs;
+                stats.last = cell.integer;
                 break;
             case kValueRatio:
                 if (std::isfinite(cell.ratio)) {

@@ -20,6 +20,8 @@ struct XlsxTally {
 struct XlsxColumnStats {
     double width;                  // widest cell, in character widths
     double min, max;               // integer columns: smallest and largest value
+    double last;                   // integer columns: the value of the last row
+    std::uint32_t runs;            // integer columns: runs of equal values, row after row
     std::vector<XlsxTally> tally;  // text columns: each distinct value (the first kMaxTally)
 };
 
