@@ -57,6 +57,10 @@ int SetUserCloseEnabled(int enabled);
 int SetRunWhileInactive(int enabled);
 // 0 stops the layer's log ("Log.txt" in the current folder).
 int SetLogOutput(int enabled);
+// Adds a line of the program's own to "Log.txt", whether or not the layer's
+// log is on. The first line of a run, the program's or the layer's,
+// re-creates the file.
+int WriteLogLine(const char* line);
 
 // --- lifetime ---
 // Opens the centred 640x480 window; -1 without a display or while another

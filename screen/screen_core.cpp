@@ -20,15 +20,20 @@ void screen_Report(const char* what, const char* detail) {
     else std::fprintf(stderr, "%s: %s\n", settings.title, what);
 }
 
-// The log is re-created at the first line of every run, then appended to.
-static void screen_Log(const char* line) {
-    if (!logEnabled) return;
+// The log is re-created at the first line of every run, then appended to;
+// each line is closed at once, so it survives whatever comes next.
+int WriteLogLine(const char* line) {
+    if (!line) return -1;
     std::FILE* f = std::fopen("Log.txt", logStarted ? "ab" : "wb");
     logStarted = 1;
-    if (!f) return;  // a read-only folder costs the log, nothing else
-    std::fputs(line, f);
-    std::fputs("\r\n", f);
-    std::fclose(f);
+    if (!f) return -1;  // a read-only folder costs the log, nothing else
+    const bool written = std::fputs(line, f) >= 0 && std::fputs("\r\n", f) >= 0;
+    return std::fclose(f) == 0 && written ? 0 : -1;
+}
+
+// The layer's own lines, while its log is on.
+static void screen_Log(const char* line) {
+    if (logEnabled) WriteLogLine(line);
 }
 
 int SetWindowTitle(const char* text) {
