@@ -5,9 +5,13 @@
 
 AppState appState = {};
 
+constexpr char kTitle[] = "Velkart736";
+
 int app_Main() {
-    SetWindowTitle("Velkart736");
-    ChangeWindowMode(1);  // the log is still on: this call's lines reach "Log.txt"
+    SetWindowTitle(kTitle);
+    log_Identity(kTitle);  // re-creates "Log.txt"
+    ChangeWindowMode(1);   // the log is still on: this call's lines reach "Log.txt"
+    log_Folders(kGameFolder);
     SetUserCloseEnabled(0);
     SetRunWhileInactive(1);
     if (SetLogOutput(0) == -1) return -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "export/export.h"
 
@@ -22,6 +23,19 @@ extern AppState appState;
 //   -1  the window could not open: no display, no font, or another copy
 //       runs (brought to the front instead)
 int app_Main();
+
+// The folder holding the game's data/ and save/: the tool folder's parent.
+inline constexpr char kGameFolder[] = "..";
+
+// "Log.txt" lines for support. The first line of a run: the tool's name,
+// version and system.
+void log_Identity(const char* title);
+// The working folder, and for each slot whether its folder and files are
+// under `game`.
+void log_Folders(const std::string& game);
+// The full path that made an export fail and the system's reason; nothing
+// for an export that did not fail.
+void log_ExportFailure(const char* fileName, const std::string& game, SaveSlot slot, const ExportOutcome& outcome);
 
 // Draws the 19 labels of the main menu and presents them.
 void DrawMainMenu();

@@ -64,9 +64,11 @@ static void exports_Report(const ExportOutcome& outcome, const char* doneText, c
 static const ExportHooks exportHooks = {exports_Pump, ShowProgressScreen};
 
 void ExportTable(const TableDescription& table, SaveSlot slot) {
-    // The game folder is the tool folder's parent; the CSV goes into the tool folder.
-    const ExportPaths paths = {"..", table.fileName};
+    // The CSV goes into the tool folder.
+    const ExportPaths paths = {kGameFolder, table.fileName};
     const std::string done = std::string(table.fileName) + kTextDoneAfterFileName;
     const std::string writeFailed = std::string(table.fileName) + kTextWriteFailedAfterFileName;
-    exports_Report(export_WriteCsv(table, slot, paths, exportHooks), done.c_str(), writeFailed.c_str());
+    const ExportOutcome outcome = export_WriteCsv(table, slot, paths, exportHooks);
+    log_ExportFailure(table.fileName, kGameFolder, slot, outcome);
+    exports_Report(outcome, done.c_str(), writeFailed.c_str());
 }

@@ -77,12 +77,18 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(tool.size, (WIDTH, HEIGHT), "the window is not 640x480")
         self.assertEqual(menu_faults(tool), [])
 
-    def test_quit_label_ends_with_zero_and_the_log_holds_the_window_mode_lines(self):
+    def test_quit_label_ends_with_zero_and_the_log_says_where_it_looked(self):
         tool = self.started()
         tool.click(*QUIT_POINT)
         self.assertEqual(tool.wait_exit(), 0)
         with open(os.path.join(self.folder, "Log.txt"), "rb") as log:
-            self.assertEqual(log.read().count(b"\n"), 2)
+            lines = log.read().decode().split("\r\n")
+        slots = ["game in progress (../data)"] + ["save slot %d (../save/save%d)" % (n, n) for n in range(1, 6)]
+        self.assertRegex(lines[0], r"^Velkart736 \d+\.\d+\.\d+ \(Linux \w+\)$")
+        self.assertEqual(lines[1:], ["ChangeWindowMode: windowed mode requested",
+                                     "ChangeWindowMode: the window will have a 640x480 client area",
+                                     "working folder: " + os.path.realpath(self.folder)]
+                         + [slot + ": folder not found" for slot in slots] + [""])
 
     def test_a_click_beside_the_quit_label_does_nothing(self):
         tool = self.started()
@@ -360,6 +366,23 @@ class FailureTest(unittest.TestCase):
             self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 220, WHITE)), "no failure screen")
             self.assertFalse(tool.has_ink(250, 221, 640, 240, WHITE), "the first line is not 12 pixels high")
             self.assertTrue(tool.has_ink(250, 240, 320, 252, WHITE), "no second line")
+        self.click_rdata_in_a_broken_game(inputs, screen)
+
+    def test_log_txt_names_the_folders_the_missing_files_and_the_failing_path(self):
+        def inputs(dat):
+            open(os.path.join(dat, "retirerikisi.dat"), "wb").close()
+
+        def screen(tool):
+            self.assertTrue(wait_until(lambda: tool.has_ink(250, 208, 450, 220, WHITE)), "no failure screen")
+            with open(os.path.join(tool.folder, "Log.txt"), "rb") as log:
+                lines = log.read().decode().split("\r\n")
+            game = os.path.dirname(os.path.realpath(tool.folder))
+            self.assertEqual(lines[3], "working folder: " + os.path.join(game, "tool"))
+            self.assertEqual(lines[4], "game in progress (../data): folder found; retirerikisi.dat found, "
+                                       "r_kiroku.dat not found, rekidai_yuushourikisi.dat not found")
+            self.assertEqual(lines[5], "save slot 1 (../save/save1): folder not found")
+            self.assertEqual(lines[10:], ["Rdata.csv not written: cannot open %s/data/dat/r_kiroku.dat: "
+                                          "No such file or directory" % game, ""])
         self.click_rdata_in_a_broken_game(inputs, screen)
 
     def test_an_input_that_is_not_a_regular_file_shows_the_failure_screen_without_hanging(self):

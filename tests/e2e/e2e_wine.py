@@ -12,6 +12,7 @@ failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
 (/usr/lib/wine/wine64 or wine64 on the PATH).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -189,11 +190,16 @@ def special_input_window():
             wait_for_menu(tool, timeout=30)
             tool.click(*label_point(0, "Rdata.csv"))
             check(wait_until(lambda: tool.has_ink(250, 208, 450, 224, WHITE), timeout=15), "no failure screen")
+            with open(os.path.join(folder, "Log.txt"), "rb") as f:
+                last = f.read().decode().split("\r\n")[-2]
+            path = "Z:" + os.path.realpath(os.path.join(folder, "..", "data", "dat", "retirerikisi.dat")).replace("/", "\\")
+            check(last.startswith("Rdata.csv not written: cannot open %s: " % path), "Log.txt ends in %r" % last)
             tool.key()
             code = tool.wait_exit(20)
             check(code == 0, "exit code %r after the key" % code)
             check(not os.path.exists(os.path.join(folder, "Rdata.csv")), "Rdata.csv was written")
-        scenario("a named pipe as retirerikisi.dat: the failure screen, and a key ends the window", failure_screen)
+        scenario("a named pipe as retirerikisi.dat: the failure screen, its path in Log.txt, and a key ends the window",
+                 failure_screen)
     finally:
         tool.stop()
         wineserver_wait()
@@ -316,10 +322,16 @@ def windows_scenarios(game, linux):
 
         def log_lines():
             with open(os.path.join(folder, "Log.txt"), "rb") as f:
-                check(f.read() == b"ChangeWindowMode: windowed mode requested\r\n"
-                                  b"ChangeWindowMode: the window will have a 640x480 client area\r\n",
-                      "Log.txt holds other lines")
-        scenario("Log.txt in the working folder holds the two window-mode lines", log_lines)
+                lines = f.read().decode().split("\r\n")
+            found = "folder found; retirerikisi.dat found, r_kiroku.dat found, rekidai_yuushourikisi.dat found"
+            slots = ["game in progress (../data)"] + ["save slot %d (../save/save%d)" % (n, n) for n in range(1, 6)]
+            check(re.match(r"^Velkart736 \d+\.\d+\.\d+ \(Windows x86_64\)$", lines[0]), "first line %r" % lines[0])
+            check(lines[1:3] == ["ChangeWindowMode: windowed mode requested",
+                                 "ChangeWindowMode: the window will have a 640x480 client area"], "%r" % lines[1:3])
+            # Wine shows the Linux folder as a path on its drive Z:.
+            check(lines[3] == "working folder: Z:" + os.path.realpath(folder).replace("/", "\\"), "%r" % lines[3])
+            check(lines[4:] == [slot + ": " + found for slot in slots] + [""], "%r" % lines[4:])
+        scenario("Log.txt: the version, the window-mode lines, the folder and every slot's files", log_lines)
     finally:
         tool.stop()
         wineserver_wait()

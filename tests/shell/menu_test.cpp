@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 At(25), Quit(60)}}),
     [](const ::testing::TestParamInfo<QuitCase>& param) { return std::string(param.param.name); });
 
-TEST_F(MenuTest, StartsUpInOrderAndWritesTheLogOfTheWindowModeOnly) {
+TEST_F(MenuTest, StartsUpInOrderAndLogsWhatItIsAndWhatItFound) {
     shell_Reset({At(0), At(3, 250, 28, kMouseLeft)});
     SetLogOutput(1);  // as at process start; an earlier test switched it off
     EXPECT_EQ(app_Main(), 0);
@@ -244,9 +244,19 @@ TEST_F(MenuTest, StartsUpInOrderAndWritesTheLogOfTheWindowModeOnly) {
     EXPECT_EQ(calls[2].kind, kCallClear);
     EXPECT_EQ(calls.back().kind, kCallShutdown);
     EXPECT_EQ(IsWindowedMode(), 1);
+    const std::u8string folder = std::filesystem::current_path().u8string();
+    const std::string files = "folder found; retirerikisi.dat found, r_kiroku.dat found, rekidai_yuushourikisi.dat found";
     EXPECT_EQ(fixture_ReadFile("Log.txt"),
+              "Velkart736 " VELKART_VERSION " (Linux x86_64)\r\n"
               "ChangeWindowMode: windowed mode requested\r\n"
-              "ChangeWindowMode: the window will have a 640x480 client area\r\n");
+              "ChangeWindowMode: the window will have a 640x480 client area\r\n"
+              "working folder: " + std::string(folder.begin(), folder.end()) + "\r\n"
+              "game in progress (../data): " + files + "\r\n"
+              "save slot 1 (../save/save1): " + files + "\r\n"
+              "save slot 2 (../save/save2): " + files + "\r\n"
+              "save slot 3 (../save/save3): " + files + "\r\n"
+              "save slot 4 (../save/save4): " + files + "\r\n"
+              "save slot 5 (../save/save5): " + files + "\r\n");
 }
 
 TEST_F(MenuTest, AWindowThatCannotOpenEndsWithMinusOneAndShowsNothing) {
