@@ -1,21 +1,57 @@
-// files.cpp - opening inputs and cutting outputs on POSIX and on Windows.
+// files.cpp - opening inputs, cutting outputs and putting finished outputs
+// in place, on POSIX and on Windows.
 #include "export/files.h"
 
 #include <cerrno>
+#include <chrono>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Names tried for one output before giving up; only names that exist
+// already make it try the next.
+constexpr unsigned kOutputNameAttempts = 100;
+
+// "<final name>.<process id>.part", then with a number that differs from
+// run to run when that name is taken: a leftover of a run long gone, or a
+// name someone put there on purpose.
+std::string outputName(const std::string& finalPath, unsigned long processId, unsigned attempt) {
+    // Appended piece by piece: g++ 12 sees overlapping copies (-Wrestrict)
+    // in string + string chains that are fine.
+    std::string name = finalPath;
+    name += '.';
+    name += std::to_string(processId);
+    if (attempt > 0) {
+        const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        name += '-';
+        name += std::to_string((now ^ (attempt * 0x9E3779B97F4A7C15ull)) % 1000000007ull);
+    }
+    name += ".part";
+    return name;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
+
+// The output in progress, for the console control handler's thread. The
+// lock keeps that thread from removing it while it is made, renamed or
+// removed here.
+SRWLOCK outputLock = SRWLOCK_INIT;
+std::wstring outputInProgress;
+bool outputRegistered = false;
 
 int errnoOf(DWORD error) {
     switch (error) {
@@ -23,18 +59,57 @@ int errnoOf(DWORD error) {
         case ERROR_PATH_NOT_FOUND: return ENOENT;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION: return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_WRITE_PROTECT: return EROFS;
+        case ERROR_DIRECTORY: return ENOTDIR;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME: return EINVAL;
         default: return EIO;
     }
 }
 
+// A stdio stream on an open handle; closes the handle when it cannot.
+std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, mode);
+    if (file == nullptr) _close(fd);
+    return file;
+}
+
+bool flushToDisk(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
+    return flushed;
+}
+
 }  // namespace
 
+std::wstring export_Utf16(const std::string& path) {
+    const int length = static_cast<int>(path.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.data(), length, wide.data(), size);
+    return wide;
+}
+
 std::FILE* export_OpenInput(const std::string& path) {
-    // The ANSI code page, as fopen and the command line's argv use it. A
-    // folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe, a
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe, a
     // console or a printer does, and GetFileType tells it from a disk file.
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(export_Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoOf(GetLastError());
         return nullptr;
@@ -44,21 +119,157 @@ std::FILE* export_OpenInput(const std::string& path) {
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd == -1) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, "rb");
-    if (file == nullptr) _close(fd);
-    return file;
+    return streamOf(handle, _O_RDONLY, "rb");
 }
 
 bool export_TruncateFile(std::FILE* file, std::uint64_t size) {
     return _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
 }
 
+PathKind export_PathKind(const std::string& path) {
+    const std::wstring wide = export_Utf16(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return kPathMissing;
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return kPathFolder;
+    }
+    // A pipe or a device has no attributes to tell it by (Wine gives none
+    // for a named pipe), or those of a file; its handle tells. No access
+    // asked: nothing is read and nothing waits for a writer.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return kPathUnknown;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? kPathRegular : kPathOther;
+}
+
+std::FILE* export_CreateOutput(const std::string& finalPath, std::string& tempPath) {
+    AcquireSRWLockExclusive(&outputLock);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring wide;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        tempPath = outputName(finalPath, GetCurrentProcessId(), attempt);
+        wide = export_Utf16(tempPath);
+        // CREATE_NEW: never an existing file or link. FILE_SHARE_DELETE: the
+        // console control handler may remove it while it is open.
+        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    std::FILE* file = nullptr;
+    if (handle != INVALID_HANDLE_VALUE) {
+        file = streamOf(handle, _O_WRONLY, "wb");
+        if (file == nullptr) {
+            DeleteFileW(wide.c_str());
+        } else {
+            outputInProgress = wide;
+            outputRegistered = true;
+        }
+    }
+    ReleaseSRWLockExclusive(&outputLock);
+    if (file == nullptr) errno = errnoOf(error);
+    return file;
+}
+
+bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
+    const std::wstring wideTemp = export_Utf16(tempPath);
+    bool done = true;
+    int error = 0;
+    if (file != nullptr) {
+        done = std::fflush(file) == 0;
+        error = errno;
+        if (done && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == 0) {
+            done = false;
+            error = errnoOf(GetLastError());
+        }
+        if (std::fclose(file) != 0 && done) {
+            done = false;
+            error = errno;
+        }
+    } else if (!flushToDisk(wideTemp)) {
+        done = false;
+        error = errnoOf(GetLastError());
+    }
+    if (done) {
+        // WRITE_THROUGH: back only once the new name is on the disk.
+        AcquireSRWLockExclusive(&outputLock);
+        done = MoveFileExW(wideTemp.c_str(), export_Utf16(finalPath).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (done) outputRegistered = false;
+        else error = errnoOf(GetLastError());
+        ReleaseSRWLockExclusive(&outputLock);
+    }
+    if (done) return true;
+    export_DiscardOutput(nullptr, tempPath);
+    errno = error;
+    return false;
+}
+
+void export_DiscardOutput(std::FILE* file, const std::string& tempPath) {
+    if (file != nullptr) std::fclose(file);
+    AcquireSRWLockExclusive(&outputLock);
+    DeleteFileW(export_Utf16(tempPath).c_str());
+    outputRegistered = false;
+    ReleaseSRWLockExclusive(&outputLock);
+}
+
+void export_RemoveOutputInProgress() {
+    // The lock stays taken: the process ends next, and the main thread must
+    // not rename the file in between.
+    AcquireSRWLockExclusive(&outputLock);
+    if (outputRegistered) DeleteFileW(outputInProgress.c_str());
+}
+
 #else
+
+namespace {
+
+// The output in progress, for a signal handler: changed only while the
+// signals that remove it are blocked, so the handler never sees it half set.
+std::string outputInProgress;
+volatile std::sig_atomic_t outputRegistered = 0;
+
+void blockRemovingSignals(sigset_t& saved) {
+    sigset_t removing;
+    sigemptyset(&removing);
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&removing, signo);
+    sigprocmask(SIG_BLOCK, &removing, &saved);
+}
+
+void restoreSignals(const sigset_t& saved) {
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    errno = error;
+}
+
+bool flushToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd == -1) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+// Makes a rename in the folder of `path` outlast a power cut. A folder this
+// run may write into but not open for reading cannot be flushed; the file is
+// in place all the same, so that is no failure.
+void flushFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd == -1) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 std::FILE* export_OpenInput(const std::string& path) {
     // O_NONBLOCK: opening a named pipe with no writer returns at once
@@ -79,6 +290,81 @@ std::FILE* export_OpenInput(const std::string& path) {
 
 bool export_TruncateFile(std::FILE* file, std::uint64_t size) {
     return ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0;
+}
+
+PathKind export_PathKind(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? kPathMissing : kPathUnknown;
+    return S_ISREG(info.st_mode) ? kPathRegular : S_ISDIR(info.st_mode) ? kPathFolder : kPathOther;
+}
+
+std::FILE* export_CreateOutput(const std::string& finalPath, std::string& tempPath) {
+    sigset_t saved;
+    blockRemovingSignals(saved);
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && fd == -1; ++attempt) {
+        tempPath = outputName(finalPath, static_cast<unsigned long>(::getpid()), attempt);
+        // O_EXCL: a new file or none, and never through a symbolic link.
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd == -1 && errno != EEXIST) break;
+    }
+    std::FILE* file = fd == -1 ? nullptr : ::fdopen(fd, "wb");
+    if (fd != -1 && file == nullptr) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        ::close(fd);
+        errno = error;
+    }
+    if (file != nullptr) {
+        outputInProgress = tempPath;
+        outputRegistered = 1;
+    }
+    restoreSignals(saved);
+    return file;
+}
+
+bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
+    bool done = true;
+    int error = 0;
+    if (file != nullptr) {
+        done = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        error = errno;
+        if (std::fclose(file) != 0 && done) {
+            done = false;
+            error = errno;
+        }
+    } else {
+        done = flushToDisk(tempPath);
+        error = errno;
+    }
+    if (done) {
+        sigset_t saved;
+        blockRemovingSignals(saved);
+        done = std::rename(tempPath.c_str(), finalPath.c_str()) == 0;
+        error = errno;
+        if (done) outputRegistered = 0;
+        restoreSignals(saved);
+    }
+    if (!done) {
+        export_DiscardOutput(nullptr, tempPath);
+        errno = error;
+        return false;
+    }
+    flushFolderOf(finalPath);
+    return true;
+}
+
+void export_DiscardOutput(std::FILE* file, const std::string& tempPath) {
+    if (file != nullptr) std::fclose(file);
+    sigset_t saved;
+    blockRemovingSignals(saved);
+    ::unlink(tempPath.c_str());
+    outputRegistered = 0;
+    restoreSignals(saved);
+}
+
+void export_RemoveOutputInProgress() {
+    if (outputRegistered != 0) ::unlink(outputInProgress.c_str());
 }
 
 #endif

@@ -1,7 +1,9 @@
-// files.h - the little the exporters need from the operating system beyond
-// standard C++: opening an input without ever blocking (a named pipe with
-// no writer would hang the window in open), and cutting a CSV back to its
-// last whole row after a failed write. One definition per platform.
+// files.h - the little the exporters and the command need from the
+// operating system beyond standard C++: opening an input without ever
+// blocking (a named pipe with no writer would hang the window in open),
+// cutting a CSV back to its last whole row after a failed write, and output
+// files that appear whole or not at all. Paths are UTF-8 on every platform
+// (Windows gets them through its wide calls). One definition per platform.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +18,35 @@ std::FILE* export_OpenInput(const std::string& path);
 void export_CloseInput(std::FILE* file);
 // Cuts an open, unbuffered file to its first `size` bytes; false when it cannot.
 bool export_TruncateFile(std::FILE* file, std::uint64_t size);
+
+enum PathKind { kPathMissing, kPathRegular, kPathFolder, kPathOther, kPathUnknown };
+
+// What stands at `path` (following links), found without reading it.
+PathKind export_PathKind(const std::string& path);
+
+// An output is written under a name of this run's own beside its final name
+// and renamed over the final name only once it is whole and on the disk, so
+// the final name always holds one run's whole file or the earlier one.
+//
+// Creates that file for binary writing. It is made new (a name that exists,
+// a symbolic link included, is never opened or followed: another name is
+// tried) in the folder of `finalPath`, whose name it extends; its path goes
+// to `tempPath`. Null, with errno, when the folder does not take it. Until
+// export_CommitOutput or export_DiscardOutput, export_RemoveOutputInProgress
+// removes it.
+std::FILE* export_CreateOutput(const std::string& finalPath, std::string& tempPath);
+// Flushes the file to the disk, closes it and renames it over `finalPath`,
+// then flushes the folder (POSIX) so the rename outlasts a power cut. `file`
+// may be null when its writer has closed it already. On failure the file is
+// removed and the answer is false, with errno.
+bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath);
+// Closes `file` (unless null) and removes the file this run made at `tempPath`.
+void export_DiscardOutput(std::FILE* file, const std::string& tempPath);
+// Removes the output file in progress, if any; safe in a signal handler and
+// in a console control handler's thread, which ends the process after it.
+void export_RemoveOutputInProgress();
+
+#ifdef _WIN32
+// UTF-8 text, a path most often, as the wide calls take it.
+std::wstring export_Utf16(const std::string& path);
+#endif
