@@ -114,8 +114,8 @@ void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
 
 bool csvBegin(void* context, const TableDescription& table, int& error) {
     CsvFile& csv = *static_cast<CsvFile*>(context);
-    if (csv.paths->standardOutput) {
-        start(csv, stdout, false);
+    if (csv.paths->stream != nullptr) {
+        start(csv, csv.paths->stream, false);
     } else {
         std::FILE* file = std::fopen(csv.paths->output.c_str(), "wb");
         if (file == nullptr) {

@@ -23,7 +23,7 @@ struct CsvLine {
 struct CsvFile {
     const ExportPaths* paths;
     std::FILE* file;
-    bool ownsFile;                // false for standard output, which stays open
+    bool ownsFile;                // false for paths.stream, which stays open
     bool failed;
     int error;                    // errno of the first failure
     std::uint64_t bytesWritten;   // whole rows only
@@ -44,5 +44,5 @@ void export_LineAddCell(CsvLine& line, const CellValue& cell);
 void export_LineEnd(CsvLine& line);
 
 // The sink that writes `csv`: created or emptied in binary mode at
-// paths.output, or standard output for paths.standardOutput.
+// paths.output, or paths.stream when given.
 RowSink export_CsvSink(CsvFile& csv, const ExportPaths& paths);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -62,7 +63,9 @@ struct ExportHooks {
 struct ExportPaths {
     std::string game;             // the folder holding data/ and save/; "" is the current folder
     std::string output;           // the CSV file to create or empty
-    bool standardOutput = false;  // write to stdout instead of `output` (left open)
+    // An open file to write to instead of `output`, left open: standard
+    // output, or a file of the caller's that it puts in place itself.
+    std::FILE* stream = nullptr;
 };
 
 // The path of one of a slot's input files under `game` ("" for a slot
