@@ -64,23 +64,38 @@ void fail(CsvFile& csv) {
     csv.failed = true;
 }
 
-// Writes `count` bytes of whole rows with one call. A write cut short leaves
-// part of a row behind it, so the file goes back to its last whole row.
-bool writeWhole(CsvFile& csv, const char* bytes, std::size_t count) {
-    if (std::fwrite(bytes, 1, count, csv.file) == count) {
+std::uint64_t lineEndsIn(const char* bytes, std::size_t count) {
+    std::uint64_t ends = 0;
+    for (std::size_t i = 0; i < count; ++i) ends += bytes[i] == '\n';
+    return ends;
+}
+
+// Writes `count` bytes of whole lines, `rows` of them rows and the others
+// the header before them, with one call. A write cut short leaves part of a
+// row behind it, so the file goes back to its last whole row. A stream
+// cannot go back: the rows that reached it whole are counted instead.
+bool writeWhole(CsvFile& csv, const char* bytes, std::size_t count, std::uint64_t rows) {
+    const std::size_t written = std::fwrite(bytes, 1, count, csv.file);
+    if (written == count) {
         csv.bytesWritten += count;
+        csv.rowsWritten += rows;
         return true;
     }
     fail(csv);
-    if (csv.ownsFile) export_TruncateFile(csv.file, csv.bytesWritten);
+    if (csv.ownsFile) {
+        export_TruncateFile(csv.file, csv.bytesWritten);
+    } else {
+        const std::uint64_t header = lineEndsIn(bytes, count) - rows;
+        const std::uint64_t ends = lineEndsIn(bytes, written);
+        csv.rowsWritten += ends > header ? ends - header : 0;
+    }
     return false;
 }
 
 // Writes out the buffer, which holds whole rows only.
 void writeOut(CsvFile& csv) {
     if (csv.failed || csv.pending == 0) return;
-    if (!writeWhole(csv, csv.buffer, csv.pending)) return;
-    csv.rowsWritten += csv.rowsPending;
+    if (!writeWhole(csv, csv.buffer, csv.pending, csv.rowsPending)) return;
     csv.pending = 0;
     csv.rowsPending = 0;
 }
@@ -93,7 +108,7 @@ void writeLines(CsvFile& csv, const std::string& lines, bool isRow) {
     if (lines.size() > sizeof csv.buffer - csv.pending) writeOut(csv);
     if (csv.failed) return;
     if (lines.size() > sizeof csv.buffer) {
-        if (writeWhole(csv, lines.data(), lines.size()) && isRow) ++csv.rowsWritten;
+        writeWhole(csv, lines.data(), lines.size(), isRow ? 1 : 0);
         return;
     }
     std::memcpy(csv.buffer + csv.pending, lines.data(), lines.size());

@@ -27,7 +27,7 @@ struct CsvFile {
     bool failed;
     int error;                    // errno of the first failure
     std::uint64_t bytesWritten;   // whole rows only
-    std::uint64_t rowsWritten;    // rows after the header
+    std::uint64_t rowsWritten;    // rows after the header that reached the file whole
     std::uint64_t rowsPending;    // rows in the buffer
     std::size_t pending;          // bytes in the buffer
     CsvLine line;                 // the row being built
