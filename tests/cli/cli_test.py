@@ -247,6 +247,33 @@ class CommandTest(unittest.TestCase):
         self.assertIn("cannot create", self.line_for(run, "current ydata"))
         self.assertEqual(self.out_files(), [])
 
+    def test_a_link_at_the_temporary_name_is_never_followed(self):
+        # The first name a run tries for its file, planted in the child
+        # between fork and exec, where its process id is already the run's.
+        victim = os.path.join(self.work, "victim")
+        with open(victim, "wb") as f:
+            f.write(b"not the export's\n")
+        nowhere = os.path.join(self.work, "nowhere")
+        for target in (victim, nowhere):
+            with self.subTest(target=os.path.basename(target)):
+                for name in self.out_files():
+                    os.remove(os.path.join(self.out, name))
+
+                def plant_link(target=target):
+                    os.symlink(target, os.path.join(self.out, "Ydata-save4.csv.%d.part" % os.getpid()))
+                run = self.run_tool("--slot", "save4", "--table", "ydata", "--output", self.out, preexec=plant_link)
+                self.assertEqual(run.code, 0, run.stderr)
+                links = [name for name in self.out_files() if name.endswith(".part")]
+                self.assertEqual(len(links), 1, self.out_files())
+                self.assertEqual(os.readlink(os.path.join(self.out, links[0])), target)
+                self.assertEqual(self.out_files(), sorted(["Ydata-save4.csv", links[0]]))
+                with open(os.path.join(self.out, "Ydata-save4.csv"), "rb") as f:
+                    self.assertEqual(f.read(), self.expected(4, "Ydata"))
+                self.assertFalse(os.path.islink(os.path.join(self.out, "Ydata-save4.csv")))
+                with open(victim, "rb") as f:
+                    self.assertEqual(f.read(), b"not the export's\n")
+                self.assertFalse(os.path.lexists(nowhere))
+
     # ------------------------------------------------------------ usage
 
     def test_usage_errors_end_with_1_and_write_nothing(self):
@@ -283,6 +310,111 @@ class CommandTest(unittest.TestCase):
         version = self.run_tool("--version")
         self.assertEqual(version.code, 0)
         self.assertRegex(version.stdout.decode(), r"^velkart736-export \d+\.\d+\.\d+\n$")
+
+
+def default_signals():
+    """In the child: the signals a run ends on as they are by default, even
+    where the test itself runs with them ignored (a background job)."""
+    for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signo, signal.SIG_DFL)
+
+
+class SideBySideTest(unittest.TestCase):
+    """Runs into one folder at once, and runs ended by a signal, on games
+    whose champion history is long enough (a million records) for two runs
+    to overlap and for a signal to arrive in the middle."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.games = tempfile.mkdtemp(prefix="velkart-cli-long-")
+        for name, seed in (("A", "736"), ("B", "7")):
+            subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(cls.games, name),
+                            "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
+                           check=True, stdout=subprocess.DEVNULL, timeout=300)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.games, ignore_errors=True)
+
+    def setUp(self):
+        self.out = tempfile.mkdtemp(prefix="velkart-cli-out-")
+
+    def tearDown(self):
+        shutil.rmtree(self.out, ignore_errors=True)
+
+    def expected(self, game, table):
+        with open(os.path.join(self.games, game, "expected", "slot0", table + ".csv"), "rb") as f:
+            return f.read()
+
+    def start(self, game, *args, preexec=default_signals, **kwargs):
+        return subprocess.Popen([BIN, "--game", os.path.join(self.games, game), "--slot", "current", *args],
+                                stderr=subprocess.PIPE, preexec_fn=preexec, **kwargs)
+
+    def test_two_runs_into_one_folder_each_write_whole_files_and_leave_nothing_else(self):
+        # Each final file is one run's whole file, whichever renamed last.
+        for games in (("A", "A"), ("A", "B")):
+            for attempt in range(2):
+                with self.subTest(games=games, attempt=attempt):
+                    for name in os.listdir(self.out):
+                        os.remove(os.path.join(self.out, name))
+                    runs = [self.start(game, "--output", self.out) for game in games]
+                    for run in runs:
+                        stderr = run.communicate(timeout=120)[1].decode()
+                        self.assertEqual(run.returncode, 0, stderr)
+                        self.assertEqual(stderr.count("complete"), 2, stderr)
+                    self.assertEqual(sorted(os.listdir(self.out)), ["Rdata-current.csv", "Ydata-current.csv"])
+                    for table in ("Rdata", "Ydata"):
+                        with open(os.path.join(self.out, table + "-current.csv"), "rb") as f:
+                            data = f.read()
+                        self.assertIn(data, [self.expected(game, table) for game in games], table)
+
+    def signal_mid_export(self, signo, ignored=False):
+        """Starts a Ydata export over an earlier file, stops the run while its
+        own file is there (so it is mid-export), sends `signo` and lets it go
+        on; answers the run and its standard error."""
+        for attempt in range(5):
+            run = self.start("A", "--table", "ydata", "--output", self.out,
+                             preexec=(lambda: signal.signal(signo, signal.SIG_IGN)) if ignored else default_signals)
+            while run.poll() is None:
+                parts = [name for name in os.listdir(self.out) if name.endswith(".part")]
+                if parts:
+                    os.kill(run.pid, signal.SIGSTOP)
+                    if os.path.exists(os.path.join(self.out, parts[0])):
+                        os.kill(run.pid, signo)
+                        os.kill(run.pid, signal.SIGCONT)
+                        return run, run.communicate(timeout=120)[1].decode()
+                    os.kill(run.pid, signal.SIGCONT)
+            run.communicate(timeout=120)
+        self.fail("no run was caught in the middle of its export")
+
+    def test_a_signal_mid_export_removes_the_run_s_file_and_keeps_the_earlier_one(self):
+        old = b"an earlier export\r\n"
+        target = os.path.join(self.out, "Ydata-current.csv")
+        for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=signo.name):
+                with open(target, "wb") as f:
+                    f.write(old)
+                run, stderr = self.signal_mid_export(signo)
+                self.assertEqual(run.returncode, 128 + signo, stderr)
+                self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), old)
+
+    def test_a_signal_ignored_from_the_start_stays_ignored(self):
+        # As under nohup: the hang-up does not end the export.
+        run, stderr = self.signal_mid_export(signal.SIGHUP, ignored=True)
+        self.assertEqual(run.returncode, 0, stderr)
+        self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
+        with open(os.path.join(self.out, "Ydata-current.csv"), "rb") as f:
+            self.assertEqual(f.read(), self.expected("A", "Ydata"))
+
+    def test_a_closed_pipe_ends_a_standard_output_run_as_on_any_unix_command(self):
+        with self.start("A", "--table", "ydata", "--stdout", cwd=self.out, stdout=subprocess.PIPE) as run:
+            self.assertEqual(run.stdout.read(4096), self.expected("A", "Ydata")[:4096])
+            run.stdout.close()
+            run.wait(timeout=120)
+        self.assertEqual(run.returncode, -signal.SIGPIPE)
+        self.assertEqual(os.listdir(self.out), [])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,27 @@
+// options.h - velkart736-export's command line: what it asks for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/export.h"
+
+struct Options {
+    std::string game = "..";
+    SaveSlot firstSlot = 0, lastSlot = kSlotCount - 1;
+    bool allSlots = true;
+    bool rdata = true, ydata = true;
+    std::string output = ".";
+    bool toStdout = false, outputGiven = false;
+};
+
+// Exit codes; a worse one wins: 2 over 3 over 0.
+constexpr int kExitOk = 0, kExitUsage = 1, kExitFileFailed = 2, kExitStoppedEarly = 3;
+
+constexpr const char* kProgram = "velkart736-export";
+constexpr const char* kSlotNames[kSlotCount] = {"current", "save1", "save2", "save3", "save4", "save5"};
+
+// Reads the command line (UTF-8, the program's name first) into `options`.
+// Answers -1 to go on, or the exit code to end with at once (--help,
+// --version, a usage error).
+int cli_ParseArguments(const std::vector<std::string>& args, Options& options);

@@ -1,0 +1,25 @@
+// system.h - what the command needs of its platform: its arguments and its
+// messages in UTF-8 whatever the system's code page, and an end on a signal
+// or a console event that leaves no file of its own behind. One definition
+// per platform; each also holds the process's entry point, which calls
+// cli_Main.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command itself, on its arguments in UTF-8 (the program's name first).
+int cli_Main(const std::vector<std::string>& args);
+
+// Writes a message line ("\n" included) to standard error, readable on the
+// console and as UTF-8 elsewhere.
+void cli_WriteError(const std::string& line);
+// A path as the platform's own messages show it: one kind of separator.
+std::string cli_ShowPath(const std::string& path);
+// Makes standard output take the CSV's bytes as they are.
+void cli_BinaryStandardOutput();
+// From now on SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C, Ctrl+Break and
+// closing the console) remove the output in progress and end the process
+// with 128 + the signal's number. A signal ignored when the process started
+// (nohup, a background job) stays ignored.
+void cli_EndOnSignals();

@@ -1,0 +1,43 @@
+// system_posix.cpp - the command's platform part on Linux and other POSIX
+// systems, where arguments, paths and messages are bytes already.
+#include "cli/system.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "export/files.h"
+
+namespace {
+
+void endOnSignal(int signo) {
+    export_RemoveOutputInProgress();
+    _exit(128 + signo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return cli_Main(std::vector<std::string>(argv, argv + argc));
+}
+
+void cli_WriteError(const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string cli_ShowPath(const std::string& path) {
+    return path;
+}
+
+void cli_BinaryStandardOutput() {}
+
+void cli_EndOnSignals() {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        if (sigaction(signo, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = endOnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signo, &action, nullptr);
+    }
+}
