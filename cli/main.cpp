@@ -43,6 +43,23 @@ std::string pathFailure(const std::string& path, int error) {
     return errorText(error);
 }
 
+// Why no file can be made in the output folder, or "" when one can: asked
+// once, before any input is read, by making a file there and removing it.
+std::string outputFolderFault(const std::string& folder) {
+    switch (export_PathKind(folder)) {
+        case kPathMissing: return "no such folder";
+        case kPathRegular:
+        case kPathOther: return "not a folder";
+        case kPathFolder:
+        case kPathUnknown: break;
+    }
+    std::string probe;
+    std::FILE* file = export_CreateOutput(export_JoinPath(folder, kProgram), probe);
+    if (file == nullptr) return errorText(errno);
+    export_DiscardOutput(file, probe);
+    return "";
+}
+
 std::uint64_t recordSize(SaveFile file) {
     switch (file) {
         case kFileRetired: return kRetiredRecordSize;
@@ -118,7 +135,7 @@ int exportTable(const Options& options, SaveSlot slot, Table table) {
         if (!written) {
             export_DiscardOutput(output, tempPath);
         } else if (!export_CommitOutput(output, tempPath, finalPath)) {
-            how = "cannot replace " + target + ": " + errorText(errno);
+            how = "cannot replace " + target + ": " + pathFailure(finalPath, errno);
             code = kExitFileFailed;
             written = false;
         }
@@ -147,7 +164,12 @@ int cli_Main(const std::vector<std::string>& args) {
     Options options;
     if (const int code = cli_ParseArguments(args, options); code != -1) return code;
     cli_EndOnSignals();
-    if (options.toStdout) cli_BinaryStandardOutput();
+    if (options.toStdout) {
+        cli_BinaryStandardOutput();
+    } else if (const std::string fault = outputFolderFault(options.output); !fault.empty()) {
+        say("cannot write into " + cli_ShowPath(options.output) + ": " + fault);
+        return kExitFileFailed;
+    }
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {

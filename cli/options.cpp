@@ -35,9 +35,14 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
-// Writes --help's or --version's text.
+// Writes --help's or --version's text; a standard output that does not take
+// it is said on standard error.
 int writeText(const std::string& text) {
-    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? kExitOk : kExitFileFailed;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return kExitOk;
+    const int error = errno;
+    cli_WriteError(std::string(kProgram) + ": cannot write to standard output: " +
+                   (error != 0 ? std::strerror(error) : "write error") + "\n");
+    return kExitFileFailed;
 }
 
 bool parseSlot(std::string_view text, Options& options) {

@@ -71,6 +71,18 @@ class CommandTest(unittest.TestCase):
                                 timeout=60, preexec_fn=preexec)
         return Run(result)
 
+    def as_nobody(self):
+        """A command prefix that drops root, who writes anywhere, to nobody
+        (who may read the game only); nothing for anyone else."""
+        if os.geteuid() != 0:
+            return []
+        setpriv = shutil.which("setpriv")
+        if not setpriv:
+            self.skipTest("running as root without setpriv")
+        os.chmod(self.work, 0o755)
+        os.chmod(self.game, 0o755)
+        return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
+
     def expected(self, slot, table):
         with open(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"), "rb") as f:
             return f.read()
@@ -230,22 +242,35 @@ class CommandTest(unittest.TestCase):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), old)
 
-    def test_an_unwritable_output_folder_fails_and_leaves_nothing(self):
-        command = []
-        if os.geteuid() == 0:
-            # Root writes anywhere: run it as nobody, who may read the game only.
-            setpriv = shutil.which("setpriv")
-            if not setpriv:
-                self.skipTest("running as root without setpriv")
-            command = [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
-            os.chmod(self.work, 0o755)
-            os.chmod(self.game, 0o755)
-        os.chmod(self.out, stat.S_IRUSR | stat.S_IXUSR | stat.S_IRGRP | stat.S_IXGRP | stat.S_IROTH | stat.S_IXOTH)
-        run = self.run_tool("--slot", "current", "--output", self.out, command=command)
+    def test_an_output_folder_that_takes_no_file_is_said_once_before_any_input_is_read(self):
+        # The game is missing too: a line about it would show an input was tried.
+        a_file = os.path.join(self.work, "a-file")
+        open(a_file, "wb").close()
+        cases = [
+            ("missing", os.path.join(self.work, "nowhere"), "no such folder"),
+            ("a file", a_file, "not a folder"),
+            ("unwritable", self.out, "Permission denied"),
+        ]
+        for kind, folder, why in cases:
+            with self.subTest(folder=kind):
+                command = []
+                if kind == "unwritable":
+                    command = self.as_nobody()
+                    os.chmod(self.out, 0o555)
+                run = self.run_tool("--game", os.path.join(self.work, "no-game"), "--output", folder, command=command)
+                self.assertEqual(run.code, 2, run.stderr)
+                self.assertEqual(run.lines, ["velkart736-export: cannot write into %s: %s" % (folder, why)])
+                self.assertEqual(self.out_files(), [])
+                self.assertFalse(os.path.exists(os.path.join(self.work, "nowhere")))
+
+    def test_a_folder_at_the_final_name_is_not_replaced(self):
+        os.mkdir(os.path.join(self.out, "Ydata-save4.csv"))
+        run = self.run_tool("--slot", "save4", "--table", "ydata", "--output", self.out)
         self.assertEqual(run.code, 2, run.stderr)
-        self.assertIn("cannot create", self.line_for(run, "current rdata"))
-        self.assertIn("cannot create", self.line_for(run, "current ydata"))
-        self.assertEqual(self.out_files(), [])
+        self.assertIn("not written: cannot replace %s: not a regular file" % os.path.join(self.out, "Ydata-save4.csv"),
+                      self.line_for(run, "save4 ydata"))
+        self.assertEqual(self.out_files(), ["Ydata-save4.csv"])
+        self.assertEqual(os.listdir(os.path.join(self.out, "Ydata-save4.csv")), [])
 
     def test_a_link_at_the_temporary_name_is_never_followed(self):
         # The first name a run tries for its file, planted in the child
@@ -273,6 +298,24 @@ class CommandTest(unittest.TestCase):
                 with open(victim, "rb") as f:
                     self.assertEqual(f.read(), b"not the export's\n")
                 self.assertFalse(os.path.lexists(nowhere))
+
+    def test_standard_output_onto_a_full_disk_counts_the_whole_rows_that_reached_it(self):
+        saved = os.path.join(self.work, "saved.csv")
+
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (3000, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+        with open(saved, "wb") as f:
+            result = subprocess.run([BIN, "--game", self.game, "--slot", "current", "--table", "rdata", "--stdout"],
+                                    stdout=f, stderr=subprocess.PIPE, preexec_fn=limit_file_size, timeout=60)
+        stderr = result.stderr.decode()
+        self.assertEqual(result.returncode, 2, stderr)
+        with open(saved, "rb") as f:
+            data = f.read()
+        self.assertEqual(len(data), 3000)
+        self.assertTrue(self.expected(0, "Rdata").startswith(data))
+        rows = data.count(b"\r\n") - 1
+        self.assertIn(": %d rows written to standard output; cannot write standard output:" % rows, stderr)
 
     # ------------------------------------------------------------ usage
 
@@ -310,6 +353,14 @@ class CommandTest(unittest.TestCase):
         version = self.run_tool("--version")
         self.assertEqual(version.code, 0)
         self.assertRegex(version.stdout.decode(), r"^velkart736-export \d+\.\d+\.\d+\n$")
+
+    def test_help_and_version_that_cannot_be_written_say_so(self):
+        for option in ("--help", "--version"):
+            with self.subTest(option=option), open("/dev/full", "wb") as full:
+                result = subprocess.run([BIN, option], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr,
+                                 b"velkart736-export: cannot write to standard output: No space left on device\n")
 
 
 def default_signals():
