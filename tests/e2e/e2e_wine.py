@@ -174,9 +174,47 @@ def command_scenarios(game, linux):
         check(result.returncode == 2, "exit code %d, not 2: %s" % (result.returncode,
                                                                     result.stderr.decode(errors="replace")))
         check(result.stderr.count(b"not written: cannot open") == 2, result.stderr.decode(errors="replace"))
+        check(result.stderr.count(b": not a regular file") == 2, result.stderr.decode(errors="replace"))
         check(os.listdir(os.path.join(special, "tool")) == [], "files were written")
-    scenario("velkart736-export.exe: a named pipe and a folder as inputs fail at once with exit code 2",
+    scenario("velkart736-export.exe: a named pipe and a folder as inputs fail at once, not regular files",
              special_inputs)
+
+    def folder_names():
+        # Names no ANSI code page but Japanese's holds, and 𠮷 (U+20BB7),
+        # which none holds; typed as a player would, relative, with "\".
+        with open(os.path.join(wine_env()["WINEPREFIX"], "system.reg"), encoding="utf-8", errors="replace") as f:
+            code_page = re.search(r'"ACP"="(\d+)"', f.read())
+        check(code_page and code_page.group(1) not in ("932", "65001"),
+              "the prefix's ANSI code page is Japanese's or UTF-8's: %s" % (code_page and code_page.group(1)))
+        for name in ("セーブ 日本語", "𠮷田"):
+            named = os.path.join(Env.work, "names", name)
+            shutil.copytree(os.path.join(game, "data"), os.path.join(named, "game", "data"))
+            os.makedirs(os.path.join(named, "出力"))
+            win = "names\\" + name
+            result = run_command(["--game", win + "\\game", "--slot", "current", "--output", "names/%s/出力" % name],
+                                 Env.work)
+            stderr = result.stderr.decode("utf-8")  # UTF-8 when it is no console
+            check(result.returncode == 0, "%s: exit code %d: %s" % (name, result.returncode, stderr))
+            check(sorted(os.listdir(os.path.join(named, "出力"))) == ["Rdata-current.csv", "Ydata-current.csv"],
+                  "%s: %s" % (name, os.listdir(os.path.join(named, "出力"))))
+            for table in ("Rdata", "Ydata"):
+                with open(os.path.join(named, "出力", table + "-current.csv"), "rb") as f:
+                    written = f.read()
+                with open(os.path.join(game, "expected", "slot0", table + ".csv"), "rb") as f:
+                    check(written == f.read(), "%s: %s-current.csv differs from the bytes expected" % (name, table))
+                check("written to %s\\出力\\%s-current.csv" % (win, table) in stderr, stderr)
+
+            missing = run_command(["--game", win + "\\無い", "--slot", "current", "--output", win], Env.work)
+            stderr = missing.stderr.decode("utf-8")
+            check(missing.returncode == 2, "exit code %d: %s" % (missing.returncode, stderr))
+            check("cannot open %s\\無い\\data\\dat\\retirerikisi.dat: no such file" % win in stderr, stderr)
+            no_folder = run_command(["--game", win + "\\game", "--output", win + "\\無い"], Env.work)
+            stderr = no_folder.stderr.decode("utf-8")
+            check(no_folder.returncode == 2, "exit code %d: %s" % (no_folder.returncode, stderr))
+            check(stderr.splitlines() == ["velkart736-export: cannot write into %s\\無い: no such folder" % win],
+                  stderr)
+    scenario("velkart736-export.exe: Japanese and 𠮷 folder names under a Western code page, byte for byte",
+             folder_names)
 
 
 def special_input_window():
