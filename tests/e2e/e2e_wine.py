@@ -216,6 +216,40 @@ def command_scenarios(game, linux):
     scenario("velkart736-export.exe: Japanese and 𠮷 folder names under a Western code page, byte for byte",
              folder_names)
 
+    def start_long(game_name, out, *args):
+        return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
+                                 *args], cwd=Env.work, env=wine_env(), stderr=subprocess.PIPE)
+
+    def side_by_side():
+        out = os.path.join(Env.work, "side-by-side")
+        os.makedirs(out)
+        runs = [start_long(name, "side-by-side") for name in ("long-a", "long-b")]
+        for run in runs:
+            stderr = run.communicate(timeout=300)[1].decode("utf-8")
+            check(run.returncode == 0, "exit code %d: %s" % (run.returncode, stderr))
+        check(sorted(os.listdir(out)) == ["Rdata-current.csv", "Ydata-current.csv"], str(os.listdir(out)))
+        for table in ("Rdata", "Ydata"):
+            with open(os.path.join(out, table + "-current.csv"), "rb") as f:
+                written = f.read()
+            check(written in [long_expected(name, table) for name in ("long-a", "long-b")],
+                  "%s-current.csv is neither run's whole file" % table)
+    scenario("velkart736-export.exe: two runs into one folder each write whole files and leave nothing else",
+             side_by_side)
+
+
+def long_expected(name, table):
+    with open(os.path.join(Env.work, name, "expected", "slot0", table + ".csv"), "rb") as f:
+        return f.read()
+
+
+def make_long_games():
+    """Two games whose champion history is long enough (a million records)
+    for two runs to overlap and for Ctrl+C to come in the middle."""
+    for name, seed in (("long-a", "736"), ("long-b", "7")):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(Env.work, name),
+                        "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
+                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+
 
 def special_input_window():
     """The window .exe with a named pipe as retirerikisi.dat (made by
@@ -414,6 +448,7 @@ def main():
             report("a fresh Wine prefix with the font substitute", str(error))
             return finish(began)
         windows_scenarios(game, linux)
+        make_long_games()
         command_scenarios(game, linux)
         special_input_window()
         return finish(began)
