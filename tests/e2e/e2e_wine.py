@@ -14,6 +14,7 @@ failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -235,6 +236,36 @@ def command_scenarios(game, linux):
                   "%s-current.csv is neither run's whole file" % table)
     scenario("velkart736-export.exe: two runs into one folder each write whole files and leave nothing else",
              side_by_side)
+
+    def control_c():
+        out = os.path.join(Env.work, "interrupted")
+        os.makedirs(out)
+        old = b"an earlier export\r\n"
+        with open(os.path.join(out, "Ydata-current.csv"), "wb") as f:
+            f.write(old)
+        for attempt in range(5):
+            run = start_long("long-a", "interrupted", "--table", "ydata")
+            caught = False
+            deadline = time.monotonic() + 120
+            while run.poll() is None and time.monotonic() < deadline and not caught:
+                parts = [name for name in os.listdir(out) if name.startswith("Ydata") and name.endswith(".part")]
+                if parts:
+                    # Stopped while its own file is there, so mid-export;
+                    # Wine turns SIGINT into the console's Ctrl+C.
+                    os.kill(run.pid, signal.SIGSTOP)
+                    caught = os.path.exists(os.path.join(out, parts[0]))
+                    if caught:
+                        os.kill(run.pid, signal.SIGINT)
+                    os.kill(run.pid, signal.SIGCONT)
+            stderr = run.communicate(timeout=120)[1].decode("utf-8")
+            if caught:
+                check(run.returncode == 130, "exit code %d, not 130: %s" % (run.returncode, stderr))
+                check(os.listdir(out) == ["Ydata-current.csv"], str(os.listdir(out)))
+                with open(os.path.join(out, "Ydata-current.csv"), "rb") as f:
+                    check(f.read() == old, "the earlier file changed")
+                return
+        raise AssertionError("no run was caught in the middle of its export")
+    scenario("velkart736-export.exe: Ctrl+C mid-export removes the run's file and keeps the earlier one", control_c)
 
 
 def long_expected(name, table):
