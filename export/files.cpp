@@ -95,6 +95,26 @@ bool flushToDisk(const std::wstring& path) {
     return flushed;
 }
 
+// Renames the output in progress over `to`. Another run renaming over the
+// same name at that moment, or a program reading the final file, denies
+// access for a while; the rename is tried again for about a second then.
+// WRITE_THROUGH: back only once the new name is on the disk.
+bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMs = 50;
+    for (int attempt = 1;; ++attempt) {
+        AcquireSRWLockExclusive(&outputLock);
+        const bool done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        const DWORD failure = GetLastError();
+        if (done) outputRegistered = false;
+        ReleaseSRWLockExclusive(&outputLock);
+        if (done) return true;
+        error = errnoOf(failure);
+        if (attempt == kAttempts || (failure != ERROR_ACCESS_DENIED && failure != ERROR_SHARING_VIOLATION)) return false;
+        Sleep(kPauseMs);
+    }
+}
+
 }  // namespace
 
 std::wstring export_Utf16(const std::string& path) {
@@ -195,15 +215,7 @@ bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std
         done = false;
         error = errnoOf(GetLastError());
     }
-    if (done) {
-        // WRITE_THROUGH: back only once the new name is on the disk.
-        AcquireSRWLockExclusive(&outputLock);
-        done = MoveFileExW(wideTemp.c_str(), export_Utf16(finalPath).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (done) outputRegistered = false;
-        else error = errnoOf(GetLastError());
-        ReleaseSRWLockExclusive(&outputLock);
-    }
+    if (done) done = renameOver(wideTemp, export_Utf16(finalPath), error);
     if (done) return true;
     export_DiscardOutput(nullptr, tempPath);
     errno = error;
