@@ -2,12 +2,14 @@
 """Checks what Windows sees of an .exe without running it: the DLLs it
 imports (only ones every Windows has: the .exe must run alone) and, given
 VERSION and ICO, its version resource (what the Properties dialog shows)
-and its icon (the .ico's, every image of it).
+and its icon (the .ico's, every image of it). strip_faults() tells whether
+an .exe is stripped.
 
     check_exe.py EXE [VERSION ICO]
 
 Reads the PE file itself; standard library only. Exits 1 on a fault.
 """
+import os
 import struct
 import sys
 
@@ -23,16 +25,19 @@ class Pe:
         pe = struct.unpack_from("<I", data, 0x3C)[0]
         if data[pe:pe + 4] != b"PE\0\0":
             raise ValueError("no PE signature")
-        _, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        _, sections, _, self.symbol_table, self.symbol_count, optional_size, _ = \
+            struct.unpack_from("<HHIIIHH", data, pe + 4)
         optional = pe + 24
         if struct.unpack_from("<H", data, optional)[0] != 0x20B:
             raise ValueError("not a 64-bit (PE32+) executable")
         self.directories = [struct.unpack_from("<II", data, optional + 112 + 8 * i) for i in range(16)]
         self.sections = []
         table = optional + optional_size
+        self.section_names = []
         for i in range(sections):
-            _, vsize, rva, raw_size, raw_at = struct.unpack_from("<8sIIII", data, table + 40 * i)
+            name, vsize, rva, raw_size, raw_at = struct.unpack_from("<8sIIII", data, table + 40 * i)
             self.sections.append((rva, max(vsize, raw_size), raw_at))
+            self.section_names.append(name.rstrip(b"\0").decode("ascii", "replace"))
 
     def at(self, rva):
         """The file offset of a virtual address."""
@@ -104,7 +109,20 @@ def ico_images(ico):
     return images
 
 
-def faults(exe, version=None, ico=None):
+def strip_faults(exe):
+    """What a stripped .exe lacks: a COFF symbol table and debug sections
+    (whose long names live in that table's strings, as "/N")."""
+    pe = Pe(exe)
+    found = []
+    if pe.symbol_table or pe.symbol_count:
+        found.append("not stripped: %d symbols" % pe.symbol_count)
+    debug = [name for name in pe.section_names if name.startswith(("/", ".debug"))]
+    if debug:
+        found.append("not stripped: sections %s" % " ".join(debug))
+    return found
+
+
+def faults(exe, version=None, ico=None, file_name="velkart736.exe"):
     pe = Pe(exe)
     found = []
     imported = sorted(name.lower() for name in pe.imports())
@@ -131,7 +149,7 @@ def faults(exe, version=None, ico=None):
                 found.append("file version %s, not %s" % (numbers, version))
         strings = {k: v for k, v in nodes if isinstance(v, str) and v}
         expected = {"ProductName": "Velkart736", "FileVersion": version, "ProductVersion": version,
-                    "OriginalFilename": "velkart736.exe"}
+                    "OriginalFilename": file_name}
         for key, value in expected.items():
             if strings.get(key) != value:
                 found.append("%s is %r, not %r" % (key, strings.get(key), value))
@@ -164,7 +182,7 @@ def main(argv):
         with open(argv[3], "rb") as f:
             ico = f.read()
     print("%s:" % argv[1])
-    found = faults(exe, *((argv[2], ico) if ico else ()))
+    found = faults(exe, *((argv[2], ico, os.path.basename(argv[1])) if ico else ()))
     for fault in found:
         print("check_exe: %s: %s" % (argv[1], fault), file=sys.stderr)
     return 1 if found else 0
