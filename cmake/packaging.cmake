@@ -1,7 +1,10 @@
 # packaging.cmake - what `cmake --install` puts where, and the two packages
-# CPack makes from it (scripts/package):
-#   velkart736-<version>-windows-x64.zip  velkart736.exe and the guides as .txt
-#   velkart736_<version>_amd64.deb        /usr/bin/velkart736, the guides in
+# CPack makes from it (scripts/package), their programs stripped:
+#   velkart736-<version>-windows-x64.zip  both .exe files, the guides and the
+#                                         changelog as HTML, LICENSE.txt
+#   velkart736_<version>_amd64.deb        both programs in /usr/bin, their
+#                                         manual pages, the guides, copyright
+#                                         and changelog.gz in
 #                                         /usr/share/doc/velkart736
 # Every executable installs to VELKART_INSTALL_BINDIR (set in CMakeLists.txt).
 
@@ -37,13 +40,16 @@ endif()
 set(CPACK_PACKAGE_NAME velkart736)
 set(CPACK_PACKAGE_VENDOR "Velkart736")
 set(CPACK_PACKAGE_CONTACT "Velkart736 maintainers <maintainers@users.noreply.c-seed-3114689c.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian's summary line must not start with the package's name.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sumo game's save data as Rdata.csv and Ydata.csv tables")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Velkart736 opens a small window beside a sumo-management game's data and"
   "save folders and writes, for the game in progress or any of its five save"
   "slots, the retired wrestlers (Rdata.csv) or the tournament champions"
-  "(Ydata.csv) as CSV files that open in any spreadsheet.")
+  "(Ydata.csv) as CSV files that open in any spreadsheet. Its second program,"
+  "velkart736-export, writes every slot's tables from the command line.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "velkart736-${PROJECT_VERSION}-windows-x64")
@@ -55,5 +61,6 @@ else()
   # fontconfig, the C++ runtime); the font is looked up at run time, by name.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
+  include(cmake/debian_docs.cmake)
 endif()
 include(CPack)
