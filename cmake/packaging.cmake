@@ -13,6 +13,8 @@ install(TARGETS velkart736 RUNTIME DESTINATION "${VELKART_INSTALL_BINDIR}")
 # The English README and the Japanese guide. The guide is required: a
 # package without it would leave the players without their instructions.
 set(VELKART_GUIDES README.md README.ja.md)
+# The pictures they show, from doc/.
+set(VELKART_PICTURES "${PROJECT_SOURCE_DIR}/doc/menu.png")
 foreach(guide IN LISTS VELKART_GUIDES)
   if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${guide}")
     message(FATAL_ERROR "${guide} is missing: the packages carry it")
@@ -20,21 +22,38 @@ foreach(guide IN LISTS VELKART_GUIDES)
 endforeach()
 
 if(WIN32)
-  # Beside the .exe, as .txt files Notepad opens with a double-click.
-  set(texts)
-  foreach(guide IN LISTS VELKART_GUIDES)
-    string(REGEX REPLACE "\\.md$" ".txt" name "${guide}")
-    add_custom_command(OUTPUT "${name}"
-      COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${guide} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${name}
-              -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-      DEPENDS "${PROJECT_SOURCE_DIR}/${guide}" "${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake"
-      COMMENT "Writing ${name} for Windows")
-    list(APPEND texts "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  # Beside the .exe, HTML pages a browser opens with a double-click: each
+  # Markdown file as one page (pictures inside), UTF-8 declared, links to
+  # the other pages as links between the HTML files. The licence is a .txt.
+  find_program(VELKART_PANDOC pandoc REQUIRED)
+  set(pages)
+  foreach(source IN LISTS VELKART_GUIDES ITEMS CHANGELOG.md)
+    string(REGEX REPLACE "\\.md$" ".html" page "${source}")
+    set(language en)
+    if(source MATCHES "\\.ja\\.md$")
+      set(language ja)
+    endif()
+    add_custom_command(OUTPUT "${page}"
+      COMMAND "${VELKART_PANDOC}" --from gfm --to html5 --standalone --self-contained
+              --metadata pagetitle=Velkart736 --metadata lang=${language}
+              --resource-path "${PROJECT_SOURCE_DIR}"
+              --lua-filter "${PROJECT_SOURCE_DIR}/cmake/guide_links.lua"
+              --output "${CMAKE_CURRENT_BINARY_DIR}/${page}" "${PROJECT_SOURCE_DIR}/${source}"
+      DEPENDS "${PROJECT_SOURCE_DIR}/${source}" "${PROJECT_SOURCE_DIR}/cmake/guide_links.lua" ${VELKART_PICTURES}
+      COMMENT "Writing ${page} for Windows")
+    list(APPEND pages "${CMAKE_CURRENT_BINARY_DIR}/${page}")
   endforeach()
-  add_custom_target(velkart_guides ALL DEPENDS ${texts})
-  install(FILES ${texts} DESTINATION "${VELKART_INSTALL_DOCDIR}")
+  add_custom_command(OUTPUT LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake"
+    COMMENT "Writing LICENSE.txt for Windows")
+  list(APPEND pages "${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt")
+  add_custom_target(velkart_guides ALL DEPENDS ${pages})
+  install(FILES ${pages} DESTINATION "${VELKART_INSTALL_DOCDIR}")
 else()
   install(FILES ${VELKART_GUIDES} DESTINATION "${VELKART_INSTALL_DOCDIR}")
+  install(FILES ${VELKART_PICTURES} DESTINATION "${VELKART_INSTALL_DOCDIR}/doc")
 endif()
 
 set(CPACK_PACKAGE_NAME velkart736)
