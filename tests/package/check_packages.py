@@ -3,28 +3,40 @@
 
     check_packages.py DIR VERSION TESTED_EXE CLOSE_REQUEST
 
-- the Windows zip holds both programs' .exe files byte for byte as the
-  build beside TESTED_EXE made them (the .exe files the Wine suite ran), and
-  the two guides as .txt files Notepad shows right: a UTF-8 byte order mark,
-  CRLF line ends, the text of the .md;
-- the .deb declares its dependencies (SDL2, SDL2_ttf, fontconfig, a
-  Japanese gothic font) and holds both programs in /usr/bin and the guides
-  in /usr/share/doc/velkart736; its programs, extracted, pass the Linux
-  end-to-end suite (CLOSE_REQUEST: the x11_close_request helper).
+- the Windows zip holds both programs' .exe files as the build beside
+  TESTED_EXE made them (the .exe files the Wine suite ran), stripped, each
+  with its version resource and icon; LICENSE.txt; and the guides and the
+  changelog as HTML pages that declare UTF-8, show the tables as tables, and
+  link only to files and ids the zip holds;
+- the .deb passes lintian (no error, no warning, no hardening flag missing),
+  declares its dependencies (SDL2, SDL2_ttf, fontconfig, a Japanese gothic
+  font) and holds both programs in /usr/bin, their manual pages (which
+  render with man -l), and the guides in /usr/share/doc/velkart736; its
+  programs, extracted, answer --help and --version with no display, and
+  pass the Linux end-to-end suite (CLOSE_REQUEST: the x11_close_request
+  helper).
 
 Exits 1 on any fault.
 """
 import hashlib
+import html.parser
 import os
+import posixpath
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 import zipfile
+
+import check_exe
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
+ICON = open(os.path.join(ROOT, "app", "velkart736.ico"), "rb").read()
+MINGW_STRIP = "x86_64-w64-mingw32-strip"
 faults = []
 
 
@@ -48,32 +60,145 @@ def built_file(build, name):
     return None
 
 
+class Links(html.parser.HTMLParser):
+    """The ids, link targets and declared charset of an HTML page."""
+    def __init__(self):
+        super().__init__()
+        self.ids, self.targets, self.charset, self.tables = set(), [], None, 0
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "id" in attrs:
+            self.ids.add(attrs["id"])
+        for name in ("href", "src"):
+            if attrs.get(name) is not None:
+                self.targets.append(attrs[name])
+        if tag == "meta" and attrs.get("charset"):
+            self.charset = attrs["charset"].lower()
+        self.tables += tag == "table"
+
+
+def check_pages(path, archive, folder, names):
+    """Every HTML page declares UTF-8, and every link of it finds its file in
+    the zip and, with a #fragment, the element of that id."""
+    pages = {}
+    for name in names:
+        if name.endswith(".html"):
+            pages[name] = Links()
+            pages[name].feed(archive.read(name).decode("utf-8"))
+    for name, page in pages.items():
+        check(page.charset == "utf-8", "%s: %s declares no UTF-8" % (path, name))
+        for target in page.targets:
+            if target.startswith(("http://", "https://", "mailto:", "data:")):
+                continue
+            file, _, fragment = urllib.parse.unquote(target).partition("#")
+            linked = posixpath.normpath(posixpath.join(posixpath.dirname(name), file)) if file else name
+            if not check(linked in names, "%s: %s links to %s, which the zip does not hold" % (path, name, target)):
+                continue
+            if fragment and linked in pages:
+                check(fragment in pages[linked].ids, "%s: %s links to %s, which has no such id"
+                      % (path, name, target))
+        print("zip: %s, UTF-8, %d links, %d tables" % (name, len(page.targets), page.tables))
+    for guide in GUIDES:
+        page = pages.get(folder + guide[:-3] + ".html")
+        check(page is None or page.tables > 0, "%s: %s shows its tables as no HTML table" % (path, guide))
+
+
+def timeless(exe):
+    """An .exe's bytes with the two header fields zeroed that every strip
+    writes anew: the time stamp and the checksum over the file."""
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    data = bytearray(exe)
+    data[pe + 8:pe + 12] = bytes(4)
+    data[pe + 24 + 64:pe + 24 + 68] = bytes(4)
+    return bytes(data)
+
+
+def stripped_build(build, name):
+    """The bytes of the build's .exe called name as stripping it makes them
+    (None: there is no such .exe)."""
+    built = built_file(build, name)
+    if built is None:
+        return None
+    with tempfile.TemporaryDirectory() as work:
+        copy = os.path.join(work, name)
+        with open(copy, "wb") as f:
+            f.write(built)
+        subprocess.run([MINGW_STRIP, copy], check=True)
+        with open(copy, "rb") as f:
+            return timeless(f.read())
+
+
 def check_zip(path, version, tested_exe):
     folder = "velkart736-%s-windows-x64/" % version
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
-        texts = {folder + guide[:-3] + ".txt": guide for guide in GUIDES}
+        pages = {folder + guide[:-3] + ".html" for guide in GUIDES + ("CHANGELOG.md",)}
         exes = {folder + program + ".exe" for program in PROGRAMS}
-        check(set(texts) | exes <= set(names), "%s lacks some of %s: it holds %s"
-              % (path, sorted(set(texts) | exes), names))
+        licence = folder + "LICENSE.txt"
+        check(pages | exes | {licence} <= set(names), "%s lacks some of %s: it holds %s"
+              % (path, sorted(pages | exes | {licence}), names))
         for name in names:
             check(name.startswith(folder), "%s: %s is outside %s" % (path, name, folder))
-            if name.endswith(".exe"):
-                built = built_file(os.path.dirname(tested_exe), os.path.basename(name))
-                check(archive.read(name) == built, "%s: %s is not the .exe the build made and the tests ran"
-                      % (path, name))
         for exe in sorted(exes & set(names)):
-            print("zip: %s sha256 %s, as tested" % (exe, hashlib.sha256(archive.read(exe)).hexdigest()[:16]))
-        for name, guide in texts.items():
-            if name not in names:
-                continue
-            data = archive.read(name)
-            check(data.startswith(b"\xef\xbb\xbf"), "%s: %s has no UTF-8 byte order mark" % (path, name))
-            check(data.count(b"\n") == data.count(b"\r\n"), "%s: %s has line ends other than CRLF" % (path, name))
-            check(data[3:].replace(b"\r\n", b"\n") == source_text(guide),
-                  "%s: %s is not the text of %s" % (path, name, guide))
-            data[3:].decode("utf-8")  # raises on a broken character
-            print("zip: %s, %d bytes, BOM and CRLF" % (name, len(data)))
+            data = archive.read(exe)
+            check(timeless(data) == stripped_build(os.path.dirname(tested_exe), posixpath.basename(exe)),
+                  "%s: %s is not the .exe the build made and the tests ran, stripped" % (path, exe))
+            for fault in check_exe.strip_faults(data) + check_exe.faults(data, version, ICON, posixpath.basename(exe)):
+                check(False, "%s: %s: %s" % (path, exe, fault))
+            print("zip: %s sha256 %s, as tested, stripped, %d bytes"
+                  % (exe, hashlib.sha256(data).hexdigest()[:16], len(data)))
+        check_pages(path, archive, folder, set(names))
+        if licence in names:
+            data = archive.read(licence)
+            check(data.count(b"\n") == data.count(b"\r\n"), "%s: %s has line ends other than CRLF" % (path, licence))
+            check(data.lstrip(b"\xef\xbb\xbf").replace(b"\r\n", b"\n") == source_text("LICENSE"),
+                  "%s: %s is not the text of LICENSE" % (path, licence))
+
+
+def check_lintian(path):
+    """Debian's own check: no error or warning, and no hardening flag missing
+    (those are only information, so they are asked for with -I)."""
+    result = subprocess.run(["lintian", "-I", "--no-tag-display-limit", path], capture_output=True, text=True)
+    tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:") or ": hardening-" in line]
+    check(result.returncode == 0 and not tags, "%s: lintian says:\n%s%s" % (path, result.stdout, result.stderr))
+    print("deb: lintian: %s" % ("; ".join(result.stdout.splitlines()) or "nothing to say"))
+
+
+def check_manual(path, page):
+    """A manual page renders, without a warning from groff."""
+    if not check(os.path.isfile(page), "%s: no manual page %s" % (path, os.path.basename(page))):
+        return
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+    result = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True, env=env)
+    check(result.returncode == 0 and not result.stderr and "SYNOPSIS" in result.stdout,
+          "%s: man -l %s: exit %d, %s" % (path, os.path.basename(page), result.returncode, result.stderr.strip()))
+    print("deb: man -l %s, %d lines" % (os.path.basename(page), result.stdout.count("\n")))
+
+
+def check_answers(path, programs, version):
+    """--help and --version of the window tool answer with no display, in a
+    folder where nothing gets written, and the version is the command's."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
+    with tempfile.TemporaryDirectory() as folder:
+        answers = {}
+        for program in programs:
+            for option in ("--help", "--version"):
+                result = subprocess.run([program, option], cwd=folder, env=env, capture_output=True, text=True,
+                                        timeout=30)
+                answers[os.path.basename(program), option] = result.stdout
+                check(result.returncode == 0 and result.stdout and not result.stderr,
+                      "%s: %s %s with no display: exit %d, %r" % (path, os.path.basename(program), option,
+                                                                 result.returncode, result.stderr))
+        check(not os.listdir(folder), "%s: --help and --version wrote %s" % (path, os.listdir(folder)))
+    check(answers["velkart736", "--help"].startswith("Usage: velkart736 "),
+          "%s: velkart736 --help prints %r" % (path, answers["velkart736", "--help"]))
+    for program in PROGRAMS:
+        check(answers[program, "--version"] == "%s %s\n" % (program, version),
+              "%s: %s --version prints %r" % (path, program, answers[program, "--version"]))
+    print("deb: velkart736 --help and --version with no display, exit 0: %s"
+          % answers["velkart736", "--version"].strip())
 
 
 def check_deb(path, version, close_request):
@@ -90,6 +215,7 @@ def check_deb(path, version, close_request):
     check("fonts-ipafont-gothic | fonts-japanese-gothic" in depends,
           "%s: Depends lacks a Japanese gothic font: %s" % (path, depends))
     print("deb: Depends: %s" % ", ".join(depends))
+    check_lintian(path)
 
     work = tempfile.mkdtemp(prefix="velkart-deb-")
     try:
@@ -107,8 +233,11 @@ def check_deb(path, version, close_request):
                           "%s: %s is not the source's" % (path, guide))
         runnable = [check(os.access(program, os.X_OK), "%s: %s is not executable"
                           % (path, os.path.relpath(program, work))) for program in programs]
+        for program in PROGRAMS:
+            check_manual(path, os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz"))
         if not all(runnable):
             return
+        check_answers(path, programs, version)
         print("deb: the extracted usr/bin programs through the Linux end-to-end suite", flush=True)
         env = dict(os.environ, VELKART_BIN=programs[0], VELKART_EXPORT_BIN=programs[1],
                    VELKART_CLOSE_REQUEST=close_request)
