@@ -159,7 +159,7 @@ def check_zip(path, version, tested_exe):
 def check_lintian(path):
     """Debian's own check: no error or warning, and no hardening flag missing
     (those are only information, so they are asked for with -I)."""
-    result = subprocess.run(["lintian", "-I", "--no-tag-display-limit", path], capture_output=True, text=True)
+    result = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", path], capture_output=True, text=True)
     tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:") or ": hardening-" in line]
     check(result.returncode == 0 and not tags, "%s: lintian says:\n%s%s" % (path, result.stdout, result.stderr))
     print("deb: lintian: %s" % ("; ".join(result.stdout.splitlines()) or "nothing to say"))
