@@ -158,9 +158,16 @@ def check_zip(path, version, tested_exe):
 
 def check_lintian(path):
     """Debian's own check: no error or warning, and no hardening flag missing
-    (those are only information, so they are asked for with -I)."""
+    (those are only information, so they are asked for with -I).
+    hardening-no-fortify-functions means only that a program calls no
+    checked variant of a buffer function, which a program built with
+    _FORTIFY_SOURCE may also do when the compiler knows no size to check;
+    so it counts as a missing flag only when every program carries it."""
     result = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", path], capture_output=True, text=True)
-    tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:") or ": hardening-" in line]
+    lines = result.stdout.splitlines()
+    unfortified = [line for line in lines if ": hardening-no-fortify-functions " in line]
+    tags = [line for line in lines if line[:2] in ("E:", "W:")
+            or (": hardening-" in line and (line not in unfortified or len(unfortified) == len(PROGRAMS)))]
     check(result.returncode == 0 and not tags, "%s: lintian says:\n%s%s" % (path, result.stdout, result.stderr))
     print("deb: lintian: %s" % ("; ".join(result.stdout.splitlines()) or "nothing to say"))
 
