@@ -95,12 +95,18 @@ bool flushToDisk(const std::wstring& path) {
     return flushed;
 }
 
+bool isFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // Renames the output in progress over `to`. Another run renaming over the
 // same name at that moment, or a program reading the final file, denies
-// access for a while; the rename is tried again for about a second then.
+// access for a while; the rename is tried again for up to five seconds then
+// (not when a folder stands there: that one stays).
 // WRITE_THROUGH: back only once the new name is on the disk.
 bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
-    constexpr int kAttempts = 20;
+    constexpr int kAttempts = 100;
     constexpr DWORD kPauseMs = 50;
     for (int attempt = 1;; ++attempt) {
         AcquireSRWLockExclusive(&outputLock);
@@ -110,7 +116,8 @@ bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
         ReleaseSRWLockExclusive(&outputLock);
         if (done) return true;
         error = errnoOf(failure);
-        if (attempt == kAttempts || (failure != ERROR_ACCESS_DENIED && failure != ERROR_SHARING_VIOLATION)) return false;
+        const bool busy = failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION;
+        if (attempt == kAttempts || !busy || isFolder(to)) return false;
         Sleep(kPauseMs);
     }
 }
