@@ -337,6 +337,21 @@ def windows_scenarios(game, linux):
             check(time.monotonic() - begun < 20, "the second copy took %.1f s" % (time.monotonic() - begun))
         scenario("a second copy ends at once with exit code 255 while the first runs", second_copy)
 
+        def answers():
+            # A GUI-subsystem .exe writing into the pipe its starter gave it,
+            # before the lock the running copy holds is looked at.
+            other = os.path.join(Env.work, "answers")
+            os.makedirs(other, exist_ok=True)
+            version = run_command(["--version"], other).stdout.decode().split()[-1]
+            for option, start in (("--version", "velkart736 %s\n" % version), ("--help", "Usage: velkart736 ")):
+                result = subprocess.run(command + [option], cwd=other, env=wine_env(), capture_output=True,
+                                        timeout=20)
+                check(result.returncode == 0, "%s: exit code %d, not 0" % (option, result.returncode))
+                check(result.stdout.decode().startswith(start), "%s printed %r" % (option, result.stdout))
+            check(not os.listdir(other), "they wrote %s" % os.listdir(other))
+            check(visible_windows() == [tool.window], "windows now: %s" % visible_windows())
+        scenario("--help and --version answer into a pipe with exit code 0 while a copy runs", answers)
+
         def second_copy_raises():
             # Wine keeps the X focus where it was (it thinks its window is
             # in front still), so only the stacking is checked here.
