@@ -12,7 +12,9 @@ failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
 (/usr/lib/wine/wine64 or wine64 on the PATH).
 """
 import os
+import pty
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -216,6 +218,32 @@ def command_scenarios(game, linux):
                   stderr)
     scenario("velkart736-export.exe: Japanese and 𠮷 folder names under a Western code page, byte for byte",
              folder_names)
+
+    def console_message():
+        # On a terminal Wine gives the program a console, which the message
+        # reaches through WriteConsoleW; a narrow write would show "?" for
+        # every Japanese character under this code page. (Wine's console
+        # shows a character outside the BMP, 𠮷, as two unknown ones.)
+        master, slave = pty.openpty()
+        run = subprocess.Popen([Env.wine, Env.export_exe, "--game", "名前\\無い", "--slot", "current", "--output", "."],
+                               cwd=Env.work, env=wine_env(), stdin=slave, stdout=slave, stderr=slave)
+        os.close(slave)
+        shown = b""
+        while select.select([master], [], [], 60)[0]:
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # the terminal's other end closed
+                break
+            if not data:
+                break
+            shown += data
+        os.close(master)
+        check(run.wait(timeout=60) == 2, "exit code %s" % run.returncode)
+        # The console wraps long lines and may move the cursor over blanks.
+        text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), shown.decode("utf-8", "replace"))
+        text = re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
+        check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
+    scenario("velkart736-export.exe: a message on a console shows Japanese folder names", console_message)
 
     def start_long(game_name, out, *args):
         return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
