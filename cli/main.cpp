@@ -5,18 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "cli/system.h"
 #include "export/export.h"
 #include "export/files.h"
-#include "export/records.h"
+#include "export/tables.h"
+#include "xlsx/xlsx.h"
 
 namespace {
-
-enum Table { kRdata, kYdata };
-
-constexpr const char* kInputNames[] = {"retirerikisi.dat", "r_kiroku.dat", "rekidai_yuushourikisi.dat"};
 
 int worse(int a, int b) {
     auto rank = [](int code) { return code == kExitFileFailed ? 2 : code == kExitStoppedEarly ? 1 : 0; };
@@ -60,19 +58,13 @@ std::string outputFolderFault(const std::string& folder) {
     return "";
 }
 
-std::uint64_t recordSize(SaveFile file) {
-    switch (file) {
-        case kFileRetired: return kRetiredRecordSize;
-        case kFileCareer: return kCareerRecordSize;
-        case kFileChampion: return kChampionRecordSize;
-    }
-    return 1;
-}
-
-// How an export that ran to one of its ends ended, and its exit code.
-int describeEnd(const ExportOutcome& out, const std::string& inputPath, std::string& text) {
+// How an export of `table` that ran to one of its ends ended, and its exit code.
+int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
+                std::string& text) {
+    const InputFileDescription& file = export_InputFile(out.file);
     const std::string where = "at byte " + std::to_string(out.offset) + " (record " +
-                              std::to_string(out.offset / recordSize(out.file) + 1) + ") of " + inputPath;
+                              std::to_string(out.offset / file.recordSize + 1) + ") of " + inputPath;
+    const char* first = export_InputFile(table.inputs.front()).name;
     if (out.last == kRecordFailed) {
         text = "cannot read " + where + ": " + (out.error != 0 ? std::strerror(out.error) : "read error");
         return kExitFileFailed;
@@ -84,27 +76,51 @@ int describeEnd(const ExportOutcome& out, const std::string& inputPath, std::str
     switch (out.reason) {
         case kEndRetiredFile:
         case kEndChampionFile:
-            text = std::string("complete: ") + kInputNames[out.file] + " read to its end";
+            text = std::string("complete: ") + file.name + " read to its end";
             return kExitOk;
         case kEndCareerFile:
-            text = "stopped early: r_kiroku.dat ended before retirerikisi.dat, " + where;
+            text = std::string("stopped early: ") + file.name + " ended before " + first + ", " + where;
             return kExitStoppedEarly;
         case kEndIdMismatch:
-            text = "stopped early: the wrestler identifiers of retirerikisi.dat and r_kiroku.dat differ " + where;
+            text = std::string("stopped early: the wrestler identifiers of ") + first + " and " + file.name +
+                   " differ " + where;
             return kExitStoppedEarly;
     }
     return kExitStoppedEarly;
 }
 
-// Runs one export and reports it on one line; answers its exit code. A file
-// is written under a name of this run's own and renamed over its final name
-// only when whole, so a failure, a signal or a run beside this one never
-// leaves a cut or mixed file where a good one stood.
-int exportTable(const Options& options, SaveSlot slot, Table table) {
-    const char* tableName = table == kRdata ? "Rdata" : "Ydata";
-    const std::string label = std::string(kSlotNames[slot]) + " " + (table == kRdata ? "rdata" : "ydata");
+std::string labelOf(SaveSlot slot, const TableDescription& table) {
+    return std::string(kSlotNames[slot]) + " " + cli_TableOption(table);
+}
+
+// How one table's export went, in words (`how`), and its exit code.
+int describeOutcome(const Options& options, SaveSlot slot, const TableDescription& table, const ExportOutcome& out,
+                    const std::string& target, std::string& how) {
+    const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
+    switch (out.status) {
+        case kExportFinished: return describeEnd(table, out, input, how);
+        case kExportInputFailed:
+            how = "cannot open " + input + ": " + pathFailure(export_SlotPath(options.game, slot, out.file), out.error);
+            break;
+        case kExportOutputFailed: how = "cannot create " + target + ": " + errorText(out.error); break;
+        case kExportWriteFailed: how = "cannot write " + target + ": " + errorText(out.error); break;
+        case kExportQuit: how = "interrupted"; break;
+    }
+    return kExitFileFailed;
+}
+
+void sayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how) {
+    say(label + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " written to " + target + "; " + how);
+}
+
+// Runs one export to CSV and reports it on one line; answers its exit code.
+// A file is written under a name of this run's own and renamed over its
+// final name only when whole, so a failure, a signal or a run beside this
+// one never leaves a cut or mixed file where a good one stood.
+int exportTable(const Options& options, SaveSlot slot, const TableDescription& table) {
+    const std::string label = labelOf(slot, table);
     const std::string finalPath =
-        export_JoinPath(options.output, std::string(tableName) + "-" + kSlotNames[slot] + ".csv");
+        export_JoinPath(options.output, std::string(table.name) + "-" + kSlotNames[slot] + ".csv");
     const std::string target = options.toStdout ? "standard output" : cli_ShowPath(finalPath);
 
     std::string tempPath;
@@ -114,20 +130,9 @@ int exportTable(const Options& options, SaveSlot slot, Table table) {
         return kExitFileFailed;
     }
     const ExportPaths paths{.game = options.game, .output = "", .stream = output};
-    const ExportOutcome out = table == kRdata ? export_WriteRdata(slot, paths, ExportHooks{})
-                                              : export_WriteYdata(slot, paths, ExportHooks{});
+    const ExportOutcome out = export_WriteCsv(table, slot, paths, ExportHooks{});
     std::string how;
-    int code = kExitFileFailed;
-    const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
-    switch (out.status) {
-        case kExportFinished: code = describeEnd(out, input, how); break;
-        case kExportInputFailed:
-            how = "cannot open " + input + ": " + pathFailure(export_SlotPath(options.game, slot, out.file), out.error);
-            break;
-        case kExportOutputFailed: how = "cannot create " + target + ": " + errorText(out.error); break;
-        case kExportWriteFailed: how = "cannot write " + target + ": " + errorText(out.error); break;
-        case kExportQuit: how = "interrupted"; break;
-    }
+    int code = describeOutcome(options, slot, table, out, target, how);
     // A table that stopped early keeps the rows before the stop; one that
     // failed leaves the file it would have replaced as it was.
     bool written = code != kExitFileFailed;
@@ -140,11 +145,91 @@ int exportTable(const Options& options, SaveSlot slot, Table table) {
             written = false;
         }
     }
-    if (written || options.toStdout) {
-        say(label + ": " + std::to_string(out.rows) + (out.rows == 1 ? " row" : " rows") + " written to " + target +
-            "; " + how);
+    if (written || options.toStdout) sayWritten(label, out.rows, target, how);
+    else say(label + ": not written: " + how);
+    return code;
+}
+
+struct SheetRun {
+    const TableDescription* table;
+    ExportOutcome out;
+    std::string how;
+    int code;
+};
+
+// Writes the slot's workbook, a sheet per table asked for, and reports each
+// table on one line; answers the worst exit code. The workbook is put in
+// place, as a CSV file is, only when whole: a table that could not be opened
+// has no sheet, but one that failed part way (or a workbook that could not
+// be written) leaves the earlier workbook as it was.
+int exportWorkbook(const Options& options, SaveSlot slot) {
+    const std::string finalPath = export_JoinPath(options.output, std::string("velkart736-") + kSlotNames[slot] + ".xlsx");
+    const std::string target = cli_ShowPath(finalPath);
+    std::string tempPath, failure;
+    std::FILE* reserved = export_CreateOutput(finalPath, tempPath);
+    XlsxWorkbook* workbook = nullptr;
+    if (reserved == nullptr) {
+        failure = "cannot create " + target + ": " + errorText(errno);
     } else {
-        say(label + ": not written: " + how);
+        // libxlsxwriter writes the file by its name, the name this run made
+        // its own, and opens it with the C runtime's narrow calls.
+        std::fclose(reserved);
+        const std::string narrowPath = cli_NarrowPath(tempPath);
+        if (narrowPath.empty()) {
+            failure = "cannot write " + target + ": the system's code page cannot spell its folder's name";
+        } else {
+            workbook = xlsx_Open(narrowPath, failure);
+            if (workbook == nullptr) failure = "cannot write " + target + ": " + failure;
+        }
+    }
+    std::vector<SheetRun> runs;
+    bool anySheet = false, sheetFailed = false;
+    for (const TableDescription* table : options.tables) {
+        SheetRun run{table, {}, failure, kExitFileFailed};
+        if (workbook != nullptr) {
+            run.out = export_WriteTable(*table, slot, options.game, xlsx_TableSink(*workbook), ExportHooks{});
+            run.code = describeOutcome(options, slot, *table, run.out, target, run.how);
+            const bool hasSheet = run.out.status != kExportInputFailed && run.out.status != kExportOutputFailed;
+            anySheet = anySheet || hasSheet;
+            if (hasSheet && run.code == kExitFileFailed) {
+                sheetFailed = true;
+                failure = labelOf(slot, *table) + " failed, so " + target + " is left as it was";
+            }
+        }
+        runs.push_back(run);
+    }
+    int code = kExitOk;
+    if (workbook != nullptr) {
+        std::string message;
+        int error = 0;
+        const bool closed = xlsx_Close(workbook, message, error);
+        if (!closed) {
+            failure = "cannot write " + target + ": " + message + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+        } else if (!anySheet) {
+            failure = "no table to write into " + target;
+        }
+        if (closed && anySheet && !sheetFailed) {
+            if (!export_CommitOutput(nullptr, tempPath, finalPath))
+                failure = "cannot replace " + target + ": " + pathFailure(finalPath, errno);
+        } else {
+            export_DiscardOutput(nullptr, tempPath);
+            if (failure.empty()) failure = "cannot write " + target;
+        }
+    } else if (reserved != nullptr) {
+        export_DiscardOutput(nullptr, tempPath);
+    }
+    const bool written = workbook != nullptr && failure.empty();
+    for (const SheetRun& run : runs) {
+        const std::string label = labelOf(slot, *run.table);
+        const bool hasSheet = run.out.status != kExportInputFailed && run.out.status != kExportOutputFailed;
+        if (written && hasSheet) {
+            sayWritten(label, run.out.rows, target, run.how);
+            code = worse(code, run.code);
+        } else {
+            const bool ownFault = run.code == kExitFileFailed && !run.how.empty();
+            say(label + ": not written: " + (ownFault ? run.how : failure));
+            code = worse(code, kExitFileFailed);
+        }
     }
     return code;
 }
@@ -152,8 +237,9 @@ int exportTable(const Options& options, SaveSlot slot, Table table) {
 // A save slot none of whose three files exists has never been used.
 bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     if (slot == 0) return false;  // the game in progress is never skipped: its absence is an error
-    for (SaveFile file : {kFileRetired, kFileCareer, kFileChampion}) {
-        if (export_PathKind(export_SlotPath(options.game, slot, file)) != kPathMissing) return false;
+    for (const TableDescription* table : export_Tables()) {
+        for (SaveFile file : table->inputs)
+            if (export_PathKind(export_SlotPath(options.game, slot, file)) != kPathMissing) return false;
     }
     return true;
 }
@@ -176,8 +262,11 @@ int cli_Main(const std::vector<std::string>& args) {
             say(std::string(kSlotNames[slot]) + ": skipped, an unused save slot (none of its three files exists)");
             continue;
         }
-        if (options.rdata) code = worse(code, exportTable(options, slot, kRdata));
-        if (options.ydata) code = worse(code, exportTable(options, slot, kYdata));
+        if (options.format == kFormatXlsx) {
+            code = worse(code, exportWorkbook(options, slot));
+            continue;
+        }
+        for (const TableDescription* table : options.tables) code = worse(code, exportTable(options, slot, *table));
     }
     return code;
 }

@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/tables.h"
+
+enum OutputFormat {
+    kFormatCsv,   // a CSV file per slot and table, as the window writes them
+    kFormatXlsx,  // a workbook per slot, a sheet per table
+};
 
 struct Options {
     std::string game = "..";
     SaveSlot firstSlot = 0, lastSlot = kSlotCount - 1;
     bool allSlots = true;
-    bool rdata = true, ydata = true;
+    std::vector<const TableDescription*> tables;  // asked for, in the order export_Tables() gives them
+    OutputFormat format = kFormatCsv;
     std::string output = ".";
     bool toStdout = false, outputGiven = false;
 };
@@ -20,6 +27,9 @@ constexpr int kExitOk = 0, kExitUsage = 1, kExitFileFailed = 2, kExitStoppedEarl
 
 constexpr const char* kProgram = "velkart736-export";
 constexpr const char* kSlotNames[kSlotCount] = {"current", "save1", "save2", "save3", "save4", "save5"};
+
+// A table's name on the command line: its name in lower case ("rdata").
+std::string cli_TableOption(const TableDescription& table);
 
 // Reads the command line (UTF-8, the program's name first) into `options`.
 // Answers -1 to go on, or the exit code to end with at once (--help,

@@ -186,11 +186,3 @@ ExportOutcome export_WriteCsv(const TableDescription& table, SaveSlot slot, cons
     CsvFile csv;
     return export_WriteTable(table, slot, paths.game, export_CsvSink(csv, paths), hooks);
 }
-
-ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
-    return export_WriteCsv(kRdataTable, slot, paths, hooks);
-}
-
-ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks) {
-    return export_WriteCsv(kYdataTable, slot, paths, hooks);
-}

@@ -74,7 +74,3 @@ std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile fil
 // `name` inside `folder`, with one separator between them; `name` alone
 // when `folder` is "" (the current folder).
 std::string export_JoinPath(const std::string& folder, const std::string& name);
-// Writes the Rdata table as CSV (export_WriteCsv with kRdataTable).
-ExportOutcome export_WriteRdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);
-// Writes the Ydata table as CSV (export_WriteCsv with kYdataTable).
-ExportOutcome export_WriteYdata(SaveSlot slot, const ExportPaths& paths, const ExportHooks& hooks);

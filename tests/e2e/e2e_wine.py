@@ -31,6 +31,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
 FONT_KEY = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 EXPORT_SLOTS = (0, 1, 5)
+WORKBOOK_CELLS = os.path.join(ROOT, "tests", "xlsx", "workbook_cells.py")
 SLOT_NAMES = ("current", "save1", "save2", "save3", "save4", "save5")
 
 results = []
@@ -244,6 +245,29 @@ def command_scenarios(game, linux):
         text = re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
         check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
     scenario("velkart736-export.exe: a message on a console shows Japanese folder names", console_message)
+
+    def workbooks():
+        # Into a folder with a Japanese name, typed as a player would; the
+        # Linux command writes the same workbooks for comparison.
+        out, linux_out = os.path.join(Env.work, "ブック"), os.path.join(Env.work, "workbooks-linux")
+        os.makedirs(out)
+        os.makedirs(linux_out)
+        game_name = os.path.relpath(game, Env.work).replace("/", "\\")
+        result = run_command(["--game", game_name, "--format", "xlsx", "--output", "ブック"], Env.work, timeout=300)
+        stderr = result.stderr.decode("utf-8")
+        check(result.returncode == 3, "exit code %d, not 3 (some slots stop early): %s" % (result.returncode, stderr))
+        linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", game, "--format", "xlsx",
+                                    "--output", linux_out], capture_output=True, timeout=300)
+        check(linux_run.returncode == 3, "the Linux command: exit code %d" % linux_run.returncode)
+        names = ["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES]
+        check(sorted(os.listdir(out)) == sorted(names), str(os.listdir(out)))
+        for name in names:
+            # openpyxl is Debian's python3-openpyxl, which only Debian's own Python sees.
+            cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, os.path.join(folder, name)], check=True,
+                                    capture_output=True, timeout=120).stdout for folder in (out, linux_out)]
+            check(cells[0] == cells[1], "%s: other cells than the Linux command's" % name)
+    scenario("velkart736-export.exe --format xlsx: six workbooks into a Japanese folder, cell for cell the Linux "
+             "command's", workbooks)
 
     def start_long(game_name, out, *args):
         return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,

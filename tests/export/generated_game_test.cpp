@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace fs = std::filesystem;
@@ -38,12 +39,12 @@ TEST(GeneratedGame, EverySlotMatchesTheIndependentOracle) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         const fs::path expected = fs::path(root) / "expected" / ("slot" + std::to_string(slot));
 
-        const ExportOutcome r = export_WriteRdata(slot, {"..", "Rdata.csv"}, noHooks);
+        const ExportOutcome r = export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, noHooks);
         EXPECT_EQ(r.status, kExportFinished);
         EXPECT_EQ(std::string(reasonName(r.reason)) + "\n", fixture_ReadFile(expected / "rreason.txt"));
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), fixture_ReadFile(expected / "Rdata.csv"));
 
-        const ExportOutcome y = export_WriteYdata(slot, {"..", "Ydata.csv"}, noHooks);
+        const ExportOutcome y = export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, noHooks);
         EXPECT_EQ(y.status, kExportFinished);
         EXPECT_EQ(std::string(reasonName(y.reason)) + "\n", fixture_ReadFile(expected / "yreason.txt"));
         EXPECT_EQ(fixture_ReadFile("Ydata.csv"), fixture_ReadFile(expected / "Ydata.csv"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace fs = std::filesystem;
@@ -15,16 +16,14 @@ namespace fs = std::filesystem;
 namespace {
 
 struct InputCase {
-    const char* table;
+    const TableDescription* table;
     SaveFile file;
-    const char* output;
-    ExportOutcome (*run)(SaveSlot, const ExportPaths&, const ExportHooks&);
 };
 
 const InputCase kInputs[] = {
-    {"Rdata", kFileRetired, "Rdata.csv", export_WriteRdata},
-    {"Rdata", kFileCareer, "Rdata.csv", export_WriteRdata},
-    {"Ydata", kFileChampion, "Ydata.csv", export_WriteYdata},
+    {&kRdataTable, kFileRetired},
+    {&kRdataTable, kFileCareer},
+    {&kYdataTable, kFileChampion},
 };
 
 // Slot 5 with one whole record in each of its three files.
@@ -37,30 +36,30 @@ void writeSlot() {
 TEST(InputFiles, AnythingButARegularFileFailsToOpen) {
     for (const InputCase& c : kInputs) {
         for (SpecialFile kind : {kSpecialFolder, kSpecialPipe, kSpecialDevice}) {
-            SCOPED_TRACE(std::string(c.table) + ", input " + std::to_string(c.file) + " is " +
+            SCOPED_TRACE(std::string(c.table->name) + ", input " + std::to_string(c.file) + " is " +
                          fixture_SpecialName(kind));
             auto game = fixture_EnterGame();
             writeSlot();
             fixture_ReplaceWithSpecial(export_SlotPath("..", 5, c.file), kind);
             const int openBefore = fixture_OpenFileCount();
-            const ExportOutcome out = c.run(5, {"..", c.output}, ExportHooks{});
+            const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportHooks{});
             EXPECT_EQ(out.status, kExportInputFailed);
             EXPECT_EQ(out.file, c.file);
             EXPECT_EQ(fixture_OpenFileCount(), openBefore);
-            EXPECT_FALSE(fs::exists(c.output));
+            EXPECT_FALSE(fs::exists(c.table->fileName));
         }
     }
 }
 
 TEST(InputFiles, ALinkToARegularFileIsThatFile) {
     for (const InputCase& c : kInputs) {
-        SCOPED_TRACE(std::string(c.table) + ", input " + std::to_string(c.file) + " is a link");
+        SCOPED_TRACE(std::string(c.table->name) + ", input " + std::to_string(c.file) + " is a link");
         auto game = fixture_EnterGame();
         writeSlot();
         const fs::path path = export_SlotPath("..", 5, c.file);
         fs::rename(path, path.string() + ".real");
         fs::create_symlink(path.filename().string() + ".real", path);
-        const ExportOutcome out = c.run(5, {"..", c.output}, ExportHooks{});
+        const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportHooks{});
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.rows, 1u);
     }

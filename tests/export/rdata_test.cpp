@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
 }
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_WriteRdata(slot, {"..", "Rdata.csv"}, fixture_Hooks(log, "Rdata.csv"));
+    return export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, fixture_Hooks(log, "Rdata.csv"));
 }
 
 TEST(RetiredExport, EmptyFileWritesTheHeaderOnly) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace fs = std::filesystem;
@@ -32,16 +33,6 @@ void withFileSizeLimit(rlim_t limit, Body body) {
     std::signal(SIGXFSZ, savedHandler);
 }
 
-struct TableCase {
-    const char* name;
-    const char* output;
-    ExportOutcome (*run)(SaveSlot, const ExportPaths&, const ExportHooks&);
-};
-
-const TableCase kTables[] = {
-    {"Rdata", "Rdata.csv", export_WriteRdata},
-    {"Ydata", "Ydata.csv", export_WriteYdata},
-};
 
 // Enough rows for more than two 16 KiB buffers of either table.
 void writeBigSlot() {
@@ -65,19 +56,19 @@ std::size_t countLines(const std::string& text) {
 TEST(WriteFailure, FileIsCutBackToItsLastWholeRow) {
     auto game = fixture_EnterGame();
     writeBigSlot();
-    for (const TableCase& table : kTables) {
+    for (const TableDescription* table : export_Tables()) {
         // The whole table, written without a limit.
-        ASSERT_EQ(table.run(1, {"..", table.output}, ExportHooks{}).status, kExportFinished);
-        const std::string whole = fixture_ReadFile(table.output);
+        ASSERT_EQ(export_WriteCsv(*table, 1, {"..", table->fileName}, ExportHooks{}).status, kExportFinished);
+        const std::string whole = fixture_ReadFile(table->fileName);
         ASSERT_GT(whole.size(), 2 * 16384u);
         // Limits inside the first write, just past it, and inside the second.
         for (rlim_t limit : {rlim_t{100}, rlim_t{16384 + 7}, rlim_t{16384 + 9000}}) {
-            SCOPED_TRACE(std::string(table.name) + ", writes fail past byte " + std::to_string(limit));
-            fs::remove(table.output);
+            SCOPED_TRACE(std::string(table->name) + ", writes fail past byte " + std::to_string(limit));
+            fs::remove(table->fileName);
             ExportOutcome out;
-            withFileSizeLimit(limit, [&] { out = table.run(1, {"..", table.output}, ExportHooks{}); });
+            withFileSizeLimit(limit, [&] { out = export_WriteCsv(*table, 1, {"..", table->fileName}, ExportHooks{}); });
             EXPECT_EQ(out.status, kExportWriteFailed);
-            const std::string kept = fixture_ReadFile(table.output);
+            const std::string kept = fixture_ReadFile(table->fileName);
             EXPECT_LE(kept.size(), limit);
             EXPECT_EQ(whole.substr(0, kept.size()), kept);
             if (limit > 16384) {

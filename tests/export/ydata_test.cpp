@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ namespace {
 const std::string kHeader = "year,month,win,lost,rank\r\n";
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_WriteYdata(slot, {"..", "Ydata.csv"}, fixture_Hooks(log, "Ydata.csv"));
+    return export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, fixture_Hooks(log, "Ydata.csv"));
 }
 
 TEST(ChampionExport, CopiesEveryRecordAndNothingOfTheUnusedFields) {

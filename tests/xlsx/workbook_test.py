@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The workbooks of a game made by tools/make_game.py, read back with
-openpyxl (Debian's python3-openpyxl, hence /usr/bin/python3): every cell
-against the CSV that make_game.py works out, with its type; the Japanese
-titles and their notes, the frozen header and the filter; the column
-dictionary against README.ja.md's; the three charts and the ranges they
-draw.
+"""The workbooks `velkart736-export --format xlsx` writes for a game made
+by tools/make_game.py, read back with openpyxl (Debian's python3-openpyxl,
+hence /usr/bin/python3): every cell against the CSV that make_game.py works
+out, with its type; the Japanese titles and their notes, the frozen header
+and the filter; the column dictionary against README.ja.md's; the three
+charts and the ranges they draw; a table asked for alone, and one whose
+file is missing.
 
-    workbook_test.py WRITE_WORKBOOK
+    workbook_test.py VELKART736_EXPORT
 """
 import os
 import re
@@ -20,7 +21,8 @@ import openpyxl
 from openpyxl.utils import get_column_letter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WRITER = ""
+COMMAND = ""
+SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
 HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
 STANCES = ["tukiosi", "migiyotu", "hidariyotu", "sotoyotu", "morozasi"]
@@ -48,8 +50,8 @@ def column_range(sheet, column, last):
     return "'%s'!%s" % (sheet, cells)
 
 
-def make_workbook(game, slot, path):
-    subprocess.run([WRITER, game, str(slot), path], check=True, stderr=subprocess.DEVNULL, timeout=120)
+def export(*args):
+    return subprocess.run([COMMAND, *args], capture_output=True, text=True, timeout=300)
 
 
 class WorkbookTest(unittest.TestCase):
@@ -59,11 +61,14 @@ class WorkbookTest(unittest.TestCase):
         cls.game = os.path.join(cls.work, "game")
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
-        cls.books = {}
-        for slot in range(6):
-            path = os.path.join(cls.work, "slot%d.xlsx" % slot)
-            make_workbook(cls.game, slot, path)
-            cls.books[slot] = openpyxl.load_workbook(path)
+        # Some slots of the game stop early on purpose: exit code 3.
+        result = export("--game", cls.game, "--format", "xlsx", "--output", cls.work)
+        assert result.returncode == 3, result.stderr
+        cls.books = {slot: openpyxl.load_workbook(cls.path(slot)) for slot in range(6)}
+
+    @classmethod
+    def path(cls, slot):
+        return os.path.join(cls.work, "velkart736-%s.xlsx" % SLOTS[slot])
 
     @classmethod
     def tearDownClass(cls):
@@ -171,12 +176,42 @@ class WorkbookTest(unittest.TestCase):
         for slot in range(6):
             with self.subTest(slot=slot):
                 header, rows = self.expected(slot, "Rdata")
-                book = openpyxl.load_workbook(os.path.join(self.work, "slot%d.xlsx" % slot), data_only=True)
+                book = openpyxl.load_workbook(self.path(slot), data_only=True)
                 counts = [book["グラフ"].cell(r, 2).value for r in range(2, 7)]
                 column = header.index("type")
                 self.assertEqual(counts, [sum(1 for row in rows if row[column] == s) for s in STANCES])
 
+    def test_a_table_asked_for_alone_gets_the_only_table_sheet(self):
+        out = os.path.join(self.work, "ydata-only")
+        os.mkdir(out)
+        result = export("--game", self.game, "--slot", "current", "--table", "ydata", "--format", "xlsx",
+                        "--output", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
+        self.assertEqual(book.sheetnames, ["優勝力士", "列の説明", "グラフ"])
+        self.assertEqual([type(c).__name__ for c in book["グラフ"]._charts], ["LineChart"])
+
+    def test_a_table_whose_file_is_missing_has_no_sheet_and_the_other_is_written(self):
+        game = os.path.join(self.work, "game-without-champions")
+        shutil.copytree(self.game, game)
+        os.remove(os.path.join(game, "data", "rekidai_yuushourikisi.dat"))
+        out = os.path.join(self.work, "without-champions")
+        os.mkdir(out)
+        result = export("--game", game, "--slot", "current", "--format", "xlsx", "--output", out)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("current ydata: not written: cannot open", result.stderr)
+        self.assertIn("current rdata: %d rows written" % len(self.expected(0, "Rdata")[1]), result.stderr)
+        self.assertEqual(os.listdir(out), ["velkart736-current.xlsx"])
+        book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
+        self.assertEqual(book.sheetnames, ["引退力士", "列の説明", "グラフ"])
+        self.assertEqual(sorted(type(c).__name__ for c in book["グラフ"]._charts), ["BarChart", "ScatterChart"])
+
+    def test_stdout_takes_csv_only(self):
+        result = export("--game", self.game, "--slot", "current", "--table", "rdata", "--format", "xlsx", "--stdout")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, "")
+
 
 if __name__ == "__main__":
-    WRITER = sys.argv.pop(1)
+    COMMAND = sys.argv.pop(1)
     unittest.main()
