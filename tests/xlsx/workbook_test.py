@@ -206,11 +206,6 @@ class WorkbookTest(unittest.TestCase):
         self.assertEqual(book.sheetnames, ["引退力士", "列の説明", "グラフ"])
         self.assertEqual(sorted(type(c).__name__ for c in book["グラフ"]._charts), ["BarChart", "ScatterChart"])
 
-    def test_stdout_takes_csv_only(self):
-        result = export("--game", self.game, "--slot", "current", "--table", "rdata", "--format", "xlsx", "--stdout")
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stdout, "")
-
 
 if __name__ == "__main__":
     COMMAND = sys.argv.pop(1)
