@@ -11,17 +11,19 @@
 - the .deb passes lintian (no error, no warning, no hardening flag missing),
   declares its dependencies (SDL2, SDL2_ttf, fontconfig, a Japanese gothic
   font) and holds both programs in /usr/bin, their manual pages (which
-  render with man -l), and the guides in /usr/share/doc/velkart736; its
+  render with man -l and name every option --help names), and the guides in /usr/share/doc/velkart736; its
   programs, extracted, answer --help and --version with no display, and
   pass the Linux end-to-end suite (CLOSE_REQUEST: the x11_close_request
   helper).
 
 Exits 1 on any fault.
 """
+import gzip
 import hashlib
 import html.parser
 import os
 import posixpath
+import re
 import shutil
 import struct
 import subprocess
@@ -206,6 +208,21 @@ def check_answers(path, programs, version):
               "%s: %s --version prints %r" % (path, program, answers[program, "--version"]))
     print("deb: velkart736 --help and --version with no display, exit 0: %s"
           % answers["velkart736", "--version"].strip())
+    return answers
+
+
+def check_manual_options(path, work, answers):
+    """Each option a program's --help names, its manual page names too."""
+    for program in PROGRAMS:
+        page = os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz")
+        if not os.path.isfile(page):
+            continue
+        with gzip.open(page, "rt", encoding="utf-8") as f:
+            source = f.read().replace("\\-", "-")
+        options = sorted(set(re.findall(r"--[a-z][a-z-]*", answers[program, "--help"])))
+        missing = [option for option in options if option not in source]
+        check(not missing, "%s: the manual page of %s lacks %s, which its --help names"
+              % (path, program, " ".join(missing)))
 
 
 def check_deb(path, version, close_request):
@@ -244,7 +261,7 @@ def check_deb(path, version, close_request):
             check_manual(path, os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz"))
         if not all(runnable):
             return
-        check_answers(path, programs, version)
+        check_manual_options(path, work, check_answers(path, programs, version))
         print("deb: the extracted usr/bin programs through the Linux end-to-end suite", flush=True)
         env = dict(os.environ, VELKART_BIN=programs[0], VELKART_EXPORT_BIN=programs[1],
                    VELKART_CLOSE_REQUEST=close_request)
