@@ -19,7 +19,9 @@
 //                      XMapRaised + focus)       foreground
 //   window destroyed   pump answers -1           pump answers -1          -
 //   display lost       pump answers -1;          -                        -
-//                      Shutdown -1
+//                      Shutdown -1; lost while
+//                      Shutdown runs: the line,
+//                      then exit status 1
 //   quit from outside  SIGTERM, SIGINT, SIGHUP,  WM_QUIT                  the script's
 //                      SIGQUIT
 //   double-click time  500 ms                    GetDoubleClickTime       500 ms

@@ -2,7 +2,8 @@
 // input, SDL2_ttf + fontconfig for the Japanese gothic face, iconv for
 // Shift-JIS, Xlib for what SDL does not reach.
 //   open/close            one copy per user (flock), X11 or Wayland only; a
-//                         second copy raises the first's window through Xlib
+//                         second copy raises the first's window through
+//                         Xlib; a display lost while closing ends the process
 //   pump                  at most one round of X traffic a millisecond; close
 //                         requests ignored; SIGTERM, SIGINT, SIGHUP and
 //                         SIGQUIT, the window destroyed or the display lost
@@ -53,6 +54,7 @@ struct SdlState {
     Display* display = nullptr;  // X11 only; null under Wayland
     Window xWindow = 0;
     int displayLost = 0;         // nothing may be asked of the display any more
+    int closing = 0;             // platform_Close has begun tearing the window down
     int padsOpened = 0;           // the joystick subsystem is up
     std::vector<SDL_Joystick*> pads;
 };
@@ -129,13 +131,24 @@ static int sdl_OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
+constexpr char kDisplayLost[] = "lost the connection to the display";
+
 // The display connection is gone. Xlib's own handler would print several
 // lines and end the process at once, losing the rows an export still
 // holds; here the pump answers -1 from then on, so the export closes its
 // files in order, and closing reports it.
 static int sdl_OnXIoError(Display*) { return 0; }
 
+// Once closing has begun, no rows are left to keep, and SDL's teardown
+// waits in Xlib for the window's events (XIfEvent), which a dead
+// connection never brings while each read on it returns at once:
+// returning would spin there for ever. So the loss found there ends the process, with the
+// one line and the exit status a loss found earlier gives.
 static void sdl_OnXIoExit(Display*, void*) {
+    if (sdl.closing) {
+        screen_Report(kDisplayLost);
+        std::_Exit(1);
+    }
     sdl.displayLost = 1;
     screen_FeedQuit();
 }
@@ -281,9 +294,10 @@ int platform_Close() {
     if (sdl.displayLost) {
         // SDL would ask the dead connection to tear the window down: leave
         // it all to the process's end, which is near.
-        screen_Report("lost the connection to the display");
+        screen_Report(kDisplayLost);
         return -1;
     }
+    sdl.closing = 1;
     for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
     for (TTF_Font* font : sdl.fonts) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();

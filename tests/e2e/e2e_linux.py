@@ -306,7 +306,8 @@ class AbruptEndTest(unittest.TestCase):
             cut(tool)
             tool.process.send_signal(signal.SIGCONT)
             xdotool("mouseup", 1)
-            code = tool.wait_exit()
+            code = tool.wait_exit(10)  # a bound on "it ends", far above the time it takes
+            self.assertIsNotNone(code, "still running 10 s after the cut")
         finally:
             tool.stop()
         with open(csv, "rb") as f, open(errors, "rb") as e:
@@ -326,11 +327,18 @@ class AbruptEndTest(unittest.TestCase):
                 self.assertEqual(errors, b"")
                 self.assert_whole_rows_cut_short(data)
 
-    def test_a_lost_display_mid_export_ends_it_with_one_line_and_nonzero(self):
-        code, errors, data = self.cut_export_short(lambda tool: xdotool("windowkill", tool.window))
-        self.assertNotIn(code, (0, None))
-        self.assertEqual(errors.count(b"\n"), 1, errors)
-        self.assert_whole_rows_cut_short(data)
+    def test_a_lost_display_mid_export_ends_it_with_one_line_and_one(self):
+        # With a signal too, which ends the export before any pump finds the
+        # connection gone: closing the window is the first to find it.
+        cuts = {"connection closed": lambda tool: xdotool("windowkill", tool.window),
+                "SIGTERM and connection closed": lambda tool: (tool.process.send_signal(signal.SIGTERM),
+                                                               xdotool("windowkill", tool.window))}
+        for name, cut in cuts.items():
+            with self.subTest(cut=name):
+                code, errors, data = self.cut_export_short(cut)
+                self.assertEqual(code, 1)
+                self.assertEqual(errors, b"Velkart736: lost the connection to the display\n")
+                self.assert_whole_rows_cut_short(data)
 
 
 class FailureTest(unittest.TestCase):
