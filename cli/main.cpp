@@ -172,15 +172,10 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
         failure = "cannot create " + target + ": " + errorText(errno);
     } else {
         // libxlsxwriter writes the file by its name, the name this run made
-        // its own, and opens it with the C runtime's narrow calls.
+        // its own (UTF-8; on Windows it opens it through UTF-16).
         std::fclose(reserved);
-        const std::string narrowPath = cli_NarrowPath(tempPath);
-        if (narrowPath.empty()) {
-            failure = "cannot write " + target + ": the system's code page cannot spell its folder's name";
-        } else {
-            workbook = xlsx_Open(narrowPath, failure);
-            if (workbook == nullptr) failure = "cannot write " + target + ": " + failure;
-        }
+        workbook = xlsx_Open(tempPath, failure);
+        if (workbook == nullptr) failure = "cannot write " + target + ": " + failure;
     }
     std::vector<SheetRun> runs;
     bool anySheet = false, sheetFailed = false;

@@ -23,7 +23,3 @@ void cli_BinaryStandardOutput();
 // with 128 + the signal's number. A signal ignored when the process started
 // (nohup, a background job) stays ignored.
 void cli_EndOnSignals();
-// `path`, an existing file, as a library that opens files with the C
-// runtime's narrow calls (libxlsxwriter) can open it: on Windows its short
-// form in the ANSI code page. "" when there is no such form.
-std::string cli_NarrowPath(const std::string& path);

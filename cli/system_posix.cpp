@@ -41,7 +41,3 @@ void cli_EndOnSignals() {
         sigaction(signo, &action, nullptr);
     }
 }
-
-std::string cli_NarrowPath(const std::string& path) {
-    return path;  // file names are bytes here
-}

@@ -73,24 +73,3 @@ void cli_EndOnSignals() {
     // no CTRL_C_EVENT, so nothing else needs asking.
     SetConsoleCtrlHandler(endOnConsoleEvent, TRUE);
 }
-
-std::string cli_NarrowPath(const std::string& path) {
-    // The short form spells a name the code page lacks (ブック, 𠮷) in
-    // ASCII where the volume keeps short names; else the long name must fit.
-    const std::wstring wide = export_Utf16(path);
-    std::wstring shortPath(MAX_PATH, L'\0');
-    DWORD length = GetShortPathNameW(wide.c_str(), shortPath.data(), MAX_PATH);
-    if (length >= MAX_PATH) {
-        shortPath.resize(length);
-        length = GetShortPathNameW(wide.c_str(), shortPath.data(), length);
-    }
-    shortPath = length > 0 && length < shortPath.size() ? shortPath.substr(0, length) : wide;
-    BOOL lossy = FALSE;
-    const int size =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, shortPath.c_str(), -1, nullptr, 0, nullptr, &lossy);
-    if (size <= 1 || lossy) return "";
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, shortPath.c_str(), -1, narrow.data(), size, nullptr, &lossy);
-    narrow.pop_back();  // the terminating NUL
-    return lossy ? "" : narrow;
-}

@@ -247,13 +247,14 @@ def command_scenarios(game, linux):
     scenario("velkart736-export.exe: a message on a console shows Japanese folder names", console_message)
 
     def workbooks():
-        # Into a folder with a Japanese name, typed as a player would; the
-        # Linux command writes the same workbooks for comparison.
-        out, linux_out = os.path.join(Env.work, "ブック"), os.path.join(Env.work, "workbooks-linux")
+        # Into a folder whose name no ANSI code page holds (𠮷 is in none),
+        # typed as a player would; the Linux command writes the same
+        # workbooks for comparison.
+        out, linux_out = os.path.join(Env.work, "ブック𠮷"), os.path.join(Env.work, "workbooks-linux")
         os.makedirs(out)
         os.makedirs(linux_out)
         game_name = os.path.relpath(game, Env.work).replace("/", "\\")
-        result = run_command(["--game", game_name, "--format", "xlsx", "--output", "ブック"], Env.work, timeout=300)
+        result = run_command(["--game", game_name, "--format", "xlsx", "--output", "ブック𠮷"], Env.work, timeout=300)
         stderr = result.stderr.decode("utf-8")
         check(result.returncode == 3, "exit code %d, not 3 (some slots stop early): %s" % (result.returncode, stderr))
         linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", game, "--format", "xlsx",
@@ -266,7 +267,7 @@ def command_scenarios(game, linux):
             cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, os.path.join(folder, name)], check=True,
                                     capture_output=True, timeout=120).stdout for folder in (out, linux_out)]
             check(cells[0] == cells[1], "%s: other cells than the Linux command's" % name)
-    scenario("velkart736-export.exe --format xlsx: six workbooks into a Japanese folder, cell for cell the Linux "
+    scenario("velkart736-export.exe --format xlsx: six workbooks into a folder named ブック𠮷, cell for cell the Linux "
              "command's", workbooks)
 
     def start_long(game_name, out, *args):
