@@ -150,6 +150,12 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
     return code;
 }
 
+// A table gets a sheet once its inputs are open and the sheet is made,
+// even when it stops or fails later.
+bool hasSheet(const ExportOutcome& out) {
+    return out.status != kExportInputFailed && out.status != kExportOutputFailed;
+}
+
 struct SheetRun {
     const TableDescription* table;
     ExportOutcome out;
@@ -184,9 +190,8 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
         if (workbook != nullptr) {
             run.out = export_WriteTable(*table, slot, options.game, xlsx_TableSink(*workbook), ExportHooks{});
             run.code = describeOutcome(options, slot, *table, run.out, target, run.how);
-            const bool hasSheet = run.out.status != kExportInputFailed && run.out.status != kExportOutputFailed;
-            anySheet = anySheet || hasSheet;
-            if (hasSheet && run.code == kExitFileFailed) {
+            anySheet = anySheet || hasSheet(run.out);
+            if (hasSheet(run.out) && run.code == kExitFileFailed) {
                 sheetFailed = true;
                 failure = labelOf(slot, *table) + " failed, so " + target + " is left as it was";
             }
@@ -216,8 +221,7 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     const bool written = workbook != nullptr && failure.empty();
     for (const SheetRun& run : runs) {
         const std::string label = labelOf(slot, *run.table);
-        const bool hasSheet = run.out.status != kExportInputFailed && run.out.status != kExportOutputFailed;
-        if (written && hasSheet) {
+        if (written && hasSheet(run.out)) {
             sayWritten(label, run.out.rows, target, run.how);
             code = worse(code, run.code);
         } else {
