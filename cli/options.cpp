@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <getopt.h>
 #include <string_view>
 
 #include "cli/system.h"
@@ -113,48 +114,77 @@ std::string cli_TableOption(const TableDescription& table) {
 
 int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
     options.tables.assign(export_Tables().begin(), export_Tables().end());
-    const std::size_t count = args.size();
-    for (std::size_t i = 1; i < count; ++i) {
-        std::string_view arg = args[i];
-        std::string_view value;
-        bool hasValue = false;
-        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-            hasValue = true;
+    // The values getopt_long answers with lie above every character, so that
+    // an unknown short option's character can never be taken for one of them.
+    enum { kGame = 256, kSlot, kTable, kFormat, kOutput, kStdout, kHelp, kVersion };
+    static const option longOptions[] = {
+        {"game", required_argument, nullptr, kGame},     {"slot", required_argument, nullptr, kSlot},
+        {"table", required_argument, nullptr, kTable},   {"format", required_argument, nullptr, kFormat},
+        {"output", required_argument, nullptr, kOutput}, {"stdout", no_argument, nullptr, kStdout},
+        {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(args.size());
+    // "+" stops at the first argument that is no option, so errors come in
+    // the order they were typed; ":" leaves every message to us.
+    opterr = 0;
+    optind = 0;
+    bool endMarked = false;
+    for (;;) {
+        const int at = optind == 0 ? 1 : optind;
+        const int found = getopt_long(argc, argv.data(), "+:", longOptions, nullptr);
+        if (found == -1) {
+            endMarked = optind > at;  // "--" was taken as the end of the options
+            break;
         }
-        const bool takesValue =
-            arg == "--game" || arg == "--slot" || arg == "--table" || arg == "--format" || arg == "--output";
-        if (takesValue && !hasValue) {
-            if (i + 1 >= count) return usageError("option '" + std::string(arg) + "' needs a value");
-            value = args[++i];
-        } else if (!takesValue && hasValue) {
-            return usageError("option '" + std::string(arg) + "' takes no value");
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        switch (found) {
+            case kHelp: return writeText(usage());
+            case kVersion: return writeText(std::string(kProgram) + " " + VELKART_VERSION + "\n");
+            case kGame:
+                if (value.empty()) return usageError("--game needs a folder");
+                options.game = value;
+                break;
+            case kSlot:
+                if (!parseSlot(value, options)) return usageError("bad slot '" + std::string(value) +
+                                                                  "' (current, save1 ... save5, all, or 0 to 5)");
+                break;
+            case kTable:
+                if (!parseTable(value, options)) return usageError("bad table '" + std::string(value) + "' (" +
+                                                                   tableNames() + " or all)");
+                break;
+            case kFormat:
+                if (!parseFormat(value, options))
+                    return usageError("bad format '" + std::string(value) + "' (csv or xlsx)");
+                break;
+            case kOutput:
+                if (value.empty()) return usageError("--output needs a folder");
+                options.output = value;
+                options.outputGiven = true;
+                break;
+            case kStdout: options.toStdout = true; break;
+            default: {
+                // An option getopt_long knows but whose value is missing or
+                // unwanted, or one it does not know at all.
+                for (const option* known = longOptions; known->name != nullptr; ++known) {
+                    if (known->val != optopt) continue;
+                    const std::string name = std::string("--") + known->name;
+                    return usageError("option '" + name + "' " +
+                                      (known->has_arg == required_argument ? "needs a value" : "takes no value"));
+                }
+                std::string_view typed = args[static_cast<std::size_t>(at)];
+                if (typed.starts_with("--")) typed = typed.substr(0, typed.find('='));
+                return usageError("unknown option '" + std::string(typed) + "'");
+            }
         }
-        if (arg == "--help") return writeText(usage());
-        if (arg == "--version") return writeText(std::string(kProgram) + " " + VELKART_VERSION + "\n");
-        if (arg == "--game") {
-            if (value.empty()) return usageError("--game needs a folder");
-            options.game = value;
-        } else if (arg == "--slot") {
-            if (!parseSlot(value, options)) return usageError("bad slot '" + std::string(value) +
-                                                              "' (current, save1 ... save5, all, or 0 to 5)");
-        } else if (arg == "--table") {
-            if (!parseTable(value, options)) return usageError("bad table '" + std::string(value) + "' (" +
-                                                               tableNames() + " or all)");
-        } else if (arg == "--format") {
-            if (!parseFormat(value, options)) return usageError("bad format '" + std::string(value) + "' (csv or xlsx)");
-        } else if (arg == "--output") {
-            if (value.empty()) return usageError("--output needs a folder");
-            options.output = value;
-            options.outputGiven = true;
-        } else if (arg == "--stdout") {
-            options.toStdout = true;
-        } else if (arg.starts_with("-")) {
-            return usageError("unknown option '" + std::string(arg) + "'");
-        } else {
-            return usageError("unexpected argument '" + std::string(arg) + "'");
-        }
+    }
+    if (optind < argc) {
+        const std::string& arg = args[static_cast<std::size_t>(optind)];
+        if (!endMarked && arg.starts_with("-")) return usageError("unknown option '" + arg + "'");
+        return usageError("unexpected argument '" + arg + "'");
     }
     if (options.toStdout && options.outputGiven) return usageError("--output and --stdout exclude each other");
     if (options.toStdout && options.format == kFormatXlsx)

@@ -347,6 +347,35 @@ class CommandTest(unittest.TestCase):
                 self.assertEqual(self.out_files(), [])
                 self.assertEqual(sorted(os.listdir(self.tool)), [])
 
+    def test_usage_errors_name_what_was_wrong(self):
+        cases = [
+            (["--bogus"], "unknown option '--bogus'"),
+            (["--bogus=3"], "unknown option '--bogus'"),
+            (["-x"], "unknown option '-x'"),
+            (["-"], "unknown option '-'"),
+            (["--slot"], "option '--slot' needs a value"),
+            (["--stdout=1"], "option '--stdout' takes no value"),
+            (["--game="], "--game needs a folder"),
+            (["stray"], "unexpected argument 'stray'"),
+            (["stray", "--bogus"], "unexpected argument 'stray'"),
+            # "--" ends the options: what follows is no option, even when it looks like one.
+            (["--", "--help"], "unexpected argument '--help'"),
+            (["--", "-"], "unexpected argument '-'"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = self.run_tool(*args)
+                self.assertEqual(run.code, 1, run.stderr)
+                self.assertEqual(run.lines[0], "velkart736-export: " + message)
+
+    def test_options_end_at_a_double_dash(self):
+        run = self.run_tool("--slot", "save4", "--table", "ydata", "--output", self.out, "--")
+        self.assertEqual(run.code, 0, run.stderr)
+        self.assert_written(["Ydata-save4.csv"])
+        # A "--" that is an option's value is that value.
+        run = self.run_tool("--slot", "--")
+        self.assertEqual(run.lines[0], "velkart736-export: bad slot '--' (current, save1 ... save5, all, or 0 to 5)")
+
     def test_help_and_version(self):
         run = self.run_tool("--help")
         self.assertEqual(run.code, 0)
