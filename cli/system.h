@@ -18,8 +18,9 @@ void cli_WriteError(const std::string& line);
 std::string cli_ShowPath(const std::string& path);
 // Makes standard output take the CSV's bytes as they are.
 void cli_BinaryStandardOutput();
-// From now on SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C, Ctrl+Break and
-// closing the console) remove the output in progress and end the process
-// with 128 + the signal's number. A signal ignored when the process started
-// (nohup, a background job) stays ignored.
+// From now on SIGTERM, SIGINT, SIGHUP and SIGQUIT remove the output in
+// progress and end the process by that signal (the shell's 128 + its
+// number); on Windows, Ctrl+C, Ctrl+Break and closing the console end it
+// with 128 + the number of SIGINT or SIGHUP. A signal ignored when the
+// process started (nohup, a background job) stays ignored.
 void cli_EndOnSignals();

@@ -10,9 +10,18 @@
 
 namespace {
 
+// Removes the run's files, then dies of the signal itself, so that a shell
+// sees the death by that signal (a loop stops on Ctrl+C) with its usual
+// 128 + number.
 void endOnSignal(int signo) {
     export_RemoveOutputInProgress();
-    _exit(128 + signo);
+    signal(signo, SIG_DFL);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigaddset(&pending, signo);
+    raise(signo);
+    sigprocmask(SIG_UNBLOCK, &pending, nullptr);
+    _exit(128 + signo);  // only if the default action came back as something else
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ std::string cli_ShowPath(const std::string& path) {
 void cli_BinaryStandardOutput() {}
 
 void cli_EndOnSignals() {
-    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         struct sigaction action {};
         if (sigaction(signo, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
         action = {};

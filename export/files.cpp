@@ -256,7 +256,7 @@ volatile std::sig_atomic_t outputRegistered = 0;
 void blockRemovingSignals(sigset_t& saved) {
     sigset_t removing;
     sigemptyset(&removing);
-    for (int signo : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&removing, signo);
+    for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&removing, signo);
     sigprocmask(SIG_BLOCK, &removing, &saved);
 }
 

@@ -398,7 +398,7 @@ class CommandTest(unittest.TestCase):
 def default_signals():
     """In the child: the signals a run ends on as they are by default, even
     where the test itself runs with them ignored (a background job)."""
-    for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
         signal.signal(signo, signal.SIG_DFL)
 
 
@@ -473,12 +473,13 @@ class SideBySideTest(unittest.TestCase):
     def test_a_signal_mid_export_removes_the_run_s_file_and_keeps_the_earlier_one(self):
         old = b"an earlier export\r\n"
         target = os.path.join(self.out, "Ydata-current.csv")
-        for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=signo.name):
                 with open(target, "wb") as f:
                     f.write(old)
                 run, stderr = self.signal_mid_export(signo)
-                self.assertEqual(run.returncode, 128 + signo, stderr)
+                # Dead of the signal itself, as a shell needs to see it.
+                self.assertEqual(run.returncode, -signo, stderr)
                 self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
                 with open(target, "rb") as f:
                     self.assertEqual(f.read(), old)
