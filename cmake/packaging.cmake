@@ -1,7 +1,8 @@
 # packaging.cmake - what `cmake --install` puts where, and the two packages
 # CPack makes from it (scripts/package), their programs stripped:
 #   velkart736-<version>-windows-x64.zip  both .exe files, the guides and the
-#                                         changelog as HTML, LICENSE.txt
+#                                         changelog as HTML, LICENSE.txt, all
+#                                         at the zip's root
 #   velkart736_<version>_amd64.deb        both programs in /usr/bin, their
 #                                         manual pages, the guides, copyright
 #                                         and changelog.gz in
@@ -72,6 +73,10 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "velkart736-${PROJECT_VERSION}-windows-x64")
+  # The files at the zip's root, no folder above them: Explorer's "Extract
+  # All" already makes a folder named after the zip, beside it. Extracted in
+  # the game's folder, that folder is the tool's, beside data and save.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,11 +3,14 @@
 
     check_packages.py DIR VERSION TESTED_EXE CLOSE_REQUEST
 
-- the Windows zip holds both programs' .exe files as the build beside
-  TESTED_EXE made them (the .exe files the Wine suite ran), stripped, each
-  with its version resource and icon; LICENSE.txt; and the guides and the
-  changelog as HTML pages that declare UTF-8, show the tables as tables, and
-  link only to files and ids the zip holds;
+- the Windows zip holds, at its root, both programs' .exe files as the
+  build beside TESTED_EXE made them (the .exe files the Wine suite ran),
+  stripped, each with its version resource and icon; LICENSE.txt; and the
+  guides and the changelog as HTML pages that declare UTF-8, show the tables
+  as tables, and link only to files and ids the zip holds; extracted into a
+  game's folder as Explorer's "Extract All" does (a folder named after the
+  zip), its velkart736-export.exe run there under Wine finds the game and
+  writes its tables;
 - the .deb passes lintian (no error, no warning, no hardening flag missing),
   declares its dependencies (SDL2, SDL2_ttf, fontconfig, a Japanese gothic
   font) and holds both programs in /usr/bin, their manual pages (which
@@ -80,7 +83,7 @@ class Links(html.parser.HTMLParser):
         self.tables += tag == "table"
 
 
-def check_pages(path, archive, folder, names):
+def check_pages(path, archive, names):
     """Every HTML page declares UTF-8, and every link of it finds its file in
     the zip and, with a #fragment, the element of that id."""
     pages = {}
@@ -102,7 +105,7 @@ def check_pages(path, archive, folder, names):
                       % (path, name, target))
         print("zip: %s, UTF-8, %d links, %d tables" % (name, len(page.targets), page.tables))
     for guide in GUIDES:
-        page = pages.get(folder + guide[:-3] + ".html")
+        page = pages.get(guide[:-3] + ".html")
         check(page is None or page.tables > 0, "%s: %s shows its tables as no HTML table" % (path, guide))
 
 
@@ -131,17 +134,60 @@ def stripped_build(build, name):
             return timeless(f.read())
 
 
+def find_wine():
+    """The wine64 loader and the wineserver beside it (None, None: there are none)."""
+    for loader, server in (("/usr/lib/wine/wine64", "/usr/lib/wine/wineserver"),
+                           (shutil.which("wine64"), shutil.which("wineserver")),
+                           (shutil.which("wine"), shutil.which("wineserver"))):
+        if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
+            return loader, server
+    return None, None
+
+
+def check_extracted(path, archive):
+    """The zip extracted where a player extracts it, in the game's folder
+    beside data and save, into a folder named after the zip: the command
+    started there with no argument finds the game one folder up and writes
+    the game in progress's tables beside itself, the bytes expected."""
+    wine, wineserver = find_wine()
+    if not check(wine is not None, "%s: no 64-bit Wine to run the extracted .exe with" % path):
+        return
+    work = tempfile.mkdtemp(prefix="velkart-zip-")
+    env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(WINEPREFIX=os.path.join(work, "prefix"), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    try:
+        game = os.path.join(work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        folder = os.path.join(game, os.path.basename(path)[:-len(".zip")])
+        archive.extractall(folder)
+        result = subprocess.run([wine, "velkart736-export.exe", "--slot", "current"], cwd=folder, env=env,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+        check(result.returncode == 0, "%s: velkart736-export.exe in the extracted folder: exit code %d: %s"
+              % (path, result.returncode, result.stderr.decode("utf-8", "replace")))
+        for table in ("Rdata", "Ydata"):
+            written = os.path.join(folder, table + "-current.csv")
+            with open(os.path.join(game, "expected", "slot0", table + ".csv"), "rb") as f:
+                expected = f.read()
+            check(os.path.isfile(written) and open(written, "rb").read() == expected,
+                  "%s: extracted and run in the game's folder, velkart736-export.exe did not write %s as expected"
+                  % (path, os.path.basename(written)))
+        print("zip: extracted into a game's folder, its velkart736-export.exe writes the tables there")
+    finally:
+        subprocess.run([wineserver, "-k"], env=env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def check_zip(path, version, tested_exe):
-    folder = "velkart736-%s-windows-x64/" % version
     with zipfile.ZipFile(path) as archive:
         names = sorted(archive.namelist())
-        pages = {folder + guide[:-3] + ".html" for guide in GUIDES + ("CHANGELOG.md",)}
-        exes = {folder + program + ".exe" for program in PROGRAMS}
-        licence = folder + "LICENSE.txt"
+        pages = {guide[:-3] + ".html" for guide in GUIDES + ("CHANGELOG.md",)}
+        exes = {program + ".exe" for program in PROGRAMS}
+        licence = "LICENSE.txt"
         check(pages | exes | {licence} <= set(names), "%s lacks some of %s: it holds %s"
               % (path, sorted(pages | exes | {licence}), names))
         for name in names:
-            check(name.startswith(folder), "%s: %s is outside %s" % (path, name, folder))
+            check("/" not in name, "%s: %s is not at the zip's root" % (path, name))
         for exe in sorted(exes & set(names)):
             data = archive.read(exe)
             check(timeless(data) == stripped_build(os.path.dirname(tested_exe), posixpath.basename(exe)),
@@ -150,12 +196,13 @@ def check_zip(path, version, tested_exe):
                 check(False, "%s: %s: %s" % (path, exe, fault))
             print("zip: %s sha256 %s, as tested, stripped, %d bytes"
                   % (exe, hashlib.sha256(data).hexdigest()[:16], len(data)))
-        check_pages(path, archive, folder, set(names))
+        check_pages(path, archive, set(names))
         if licence in names:
             data = archive.read(licence)
             check(data.count(b"\n") == data.count(b"\r\n"), "%s: %s has line ends other than CRLF" % (path, licence))
             check(data.lstrip(b"\xef\xbb\xbf").replace(b"\r\n", b"\n") == source_text("LICENSE"),
                   "%s: %s is not the text of LICENSE" % (path, licence))
+        check_extracted(path, archive)
 
 
 def check_lintian(path):
