@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/options.h"
@@ -41,11 +43,26 @@ std::string pathFailure(const std::string& path, int error) {
     return errorText(error);
 }
 
+// Makes a missing output folder with its parents, as mkdir -p does, and
+// says so: a player who names a new dated folder needs no mkdir first.
+// Answers why it could not be made, or "".
+std::string makeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    // The name is UTF-8 on every platform; std::u8string keeps Windows from
+    // reading it in the ANSI code page.
+    std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
+    if (error) return error.message();
+    say("made the folder " + cli_ShowPath(folder));
+    return "";
+}
+
 // Why no file can be made in the output folder, or "" when one can: asked
 // once, before any input is read, by making a file there and removing it.
 std::string outputFolderFault(const std::string& folder) {
     switch (export_PathKind(folder)) {
-        case kPathMissing: return "no such folder";
+        case kPathMissing:
+            if (std::string fault = makeOutputFolder(folder); !fault.empty()) return "cannot make it: " + fault;
+            break;
         case kPathRegular:
         case kPathOther: return "not a folder";
         case kPathFolder:

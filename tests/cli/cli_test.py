@@ -247,14 +247,15 @@ class CommandTest(unittest.TestCase):
         a_file = os.path.join(self.work, "a-file")
         open(a_file, "wb").close()
         cases = [
-            ("missing", os.path.join(self.work, "nowhere"), "no such folder"),
             ("a file", a_file, "not a folder"),
+            ("under a file", os.path.join(a_file, "new"), "cannot make it: Not a directory"),
             ("unwritable", self.out, "Permission denied"),
+            ("not to be made", os.path.join(self.out, "new"), "cannot make it: Permission denied"),
         ]
         for kind, folder, why in cases:
             with self.subTest(folder=kind):
                 command = []
-                if kind == "unwritable":
+                if kind in ("unwritable", "not to be made"):
                     command = self.as_nobody()
                     os.chmod(self.out, 0o555)
                 run = self.run_tool("--game", os.path.join(self.work, "no-game"), "--output", folder, command=command)
@@ -262,6 +263,19 @@ class CommandTest(unittest.TestCase):
                 self.assertEqual(run.lines, ["velkart736-export: cannot write into %s: %s" % (folder, why)])
                 self.assertEqual(self.out_files(), [])
                 self.assertFalse(os.path.exists(os.path.join(self.work, "nowhere")))
+
+    def test_a_missing_output_folder_is_made_with_its_parents(self):
+        for relative in ("dated", os.path.join("csv", "2026", "12-15")):
+            with self.subTest(folder=relative):
+                folder = os.path.join(self.out, relative)
+                run = self.run_tool("--slot", "current", "--output", folder)
+                self.assertEqual(run.code, 0, run.stderr)
+                self.assertEqual(run.lines[0], "velkart736-export: made the folder %s" % folder)
+                self.assertEqual(len(run.lines), 3, run.stderr)
+                self.assertEqual(sorted(os.listdir(folder)), ["Rdata-current.csv", "Ydata-current.csv"])
+                again = self.run_tool("--slot", "current", "--output", folder)
+                self.assertEqual(again.code, 0, again.stderr)
+                self.assertNotIn("made the folder", again.stderr)
 
     def test_a_folder_at_the_final_name_is_not_replaced(self):
         os.mkdir(os.path.join(self.out, "Ydata-save4.csv"))

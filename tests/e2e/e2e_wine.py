@@ -212,11 +212,13 @@ def command_scenarios(game, linux):
             stderr = missing.stderr.decode("utf-8")
             check(missing.returncode == 2, "exit code %d: %s" % (missing.returncode, stderr))
             check("cannot open %s\\無い\\data\\dat\\retirerikisi.dat: no such file" % win in stderr, stderr)
-            no_folder = run_command(["--game", win + "\\game", "--output", win + "\\無い"], Env.work)
-            stderr = no_folder.stderr.decode("utf-8")
-            check(no_folder.returncode == 2, "exit code %d: %s" % (no_folder.returncode, stderr))
-            check(stderr.splitlines() == ["velkart736-export: cannot write into %s\\無い: no such folder" % win],
-                  stderr)
+            new_folder = run_command(["--game", win + "\\game", "--slot", "current", "--output",
+                                      win + "\\新しい\\出力"], Env.work)
+            stderr = new_folder.stderr.decode("utf-8")
+            check(new_folder.returncode == 0, "exit code %d: %s" % (new_folder.returncode, stderr))
+            check(stderr.splitlines()[0] == "velkart736-export: made the folder %s\\新しい\\出力" % win, stderr)
+            check(sorted(os.listdir(os.path.join(named, "新しい", "出力"))) == ["Rdata-current.csv", "Ydata-current.csv"],
+                  "%s: %s" % (name, os.listdir(os.path.join(named, "新しい", "出力"))))
     scenario("velkart736-export.exe: Japanese and 𠮷 folder names under a Western code page, byte for byte",
              folder_names)
 
