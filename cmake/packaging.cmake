@@ -6,7 +6,8 @@
 #   velkart736_<version>_amd64.deb        both programs in /usr/bin, their
 #                                         manual pages, the guides, copyright
 #                                         and changelog.gz in
-#                                         /usr/share/doc/velkart736
+#                                         /usr/share/doc/velkart736, the icon
+#                                         in /usr/share/icons/hicolor
 # Every executable installs to VELKART_INSTALL_BINDIR (set in CMakeLists.txt).
 
 install(TARGETS velkart736 RUNTIME DESTINATION "${VELKART_INSTALL_BINDIR}")
@@ -53,6 +54,12 @@ if(WIN32)
   add_custom_target(velkart_guides ALL DEPENDS ${pages})
   install(FILES ${pages} DESTINATION "${VELKART_INSTALL_DOCDIR}")
 else()
+  # The window's icon for the desktop's icon theme: the .ico's 48 and 256
+  # pixel pictures, drawn by tools/make_icon.py beside it.
+  foreach(size 48x48 256x256)
+    install(FILES "${PROJECT_SOURCE_DIR}/app/icons/${size}.png"
+            DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}/apps" RENAME velkart736.png)
+  endforeach()
   install(FILES ${VELKART_GUIDES} DESTINATION "${VELKART_INSTALL_DOCDIR}")
   install(FILES ${VELKART_PICTURES} DESTINATION "${VELKART_INSTALL_DOCDIR}/doc")
 endif()

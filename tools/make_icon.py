@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the tool's icon and writes it as a Windows .ico file:
+"""Draws the tool's icon and writes it as a Windows .ico file, and the same
+pictures as PNG files for a Linux desktop's icon theme:
 
-    tools/make_icon.py app/velkart736.ico
+    tools/make_icon.py app/velkart736.ico app/icons
+
+app/icons/48x48.png and app/icons/256x256.png are the .ico's 48 and 256
+pixel images; the .deb installs them under share/icons/hicolor/.
 
 A table on a black tile, as the tool turns a save into CSV tables: a green
 header row (the menu's green, 0,200,0) over white ruled rows, with a white
@@ -9,6 +13,7 @@ ring in the corner for the dohyo. 16, 24, 32 and 48 pixel images as 32-bit
 BMPs, and a 256 pixel one as PNG, as Windows expects them. Each pixel is
 the mean of 4x4 samples, so the edges are smooth. Standard library only.
 """
+import os
 import struct
 import sys
 import zlib
@@ -83,9 +88,13 @@ def png_image(size, rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def main(path):
+PNG_SIZES = (48, 256)
+
+
+def main(path, png_folder):
     sizes = (16, 24, 32, 48, 256)
-    images = [png_image(s, render(s)) if s == 256 else bmp_image(s, render(s)) for s in sizes]
+    pictures = {s: render(s) for s in sizes}
+    images = [png_image(s, pictures[s]) if s == 256 else bmp_image(s, pictures[s]) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in zip(sizes, images):
@@ -93,9 +102,12 @@ def main(path):
         offset += len(data)
     with open(path, "wb") as f:
         f.write(out + b"".join(images))
+    for size in PNG_SIZES:
+        with open(os.path.join(png_folder, "%dx%d.png" % (size, size)), "wb") as f:
+            f.write(png_image(size, pictures[size]))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_icon.py OUTPUT.ico")
-    main(sys.argv[1])
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_icon.py OUTPUT.ico PNG_FOLDER")
+    main(sys.argv[1], sys.argv[2])

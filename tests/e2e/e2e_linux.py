@@ -10,6 +10,7 @@ x11_close_request helper). Run by CTest (ctest -L e2e).
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -47,6 +48,21 @@ def generated_game(prefix, *options):
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game, *options],
                    check=True, capture_output=True)
     return game
+
+
+def icon_cardinals(size):
+    """The .exe's icon image of size pixels as _NET_WM_ICON holds it: width,
+    height, then one ARGB number per pixel, top row first."""
+    with open(os.path.join(ROOT, "app", "velkart736.ico"), "rb") as f:
+        ico = f.read()
+    for entry in range(struct.unpack_from("<H", ico, 4)[0]):
+        width, height, _, _, _, bits, _, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * entry)
+        if (width, height, bits) == (size, size, 32):
+            pixels = ico[offset + 40:offset + 40 + size * size * 4]
+            rows = [pixels[y * size * 4:(y + 1) * size * 4] for y in reversed(range(size))]
+            return [size, size] + [b | g << 8 | r << 16 | a << 24 for row in rows
+                                   for b, g, r, a in struct.iter_unpack("<BBBB", row)]
+    raise AssertionError("the .ico has no %d-pixel image" % size)
 
 
 def started(folder):
@@ -108,6 +124,15 @@ class WindowTest(unittest.TestCase):
         # The title names the window class too.
         wm_class = subprocess.run(["xprop", "-id", first.window, "WM_CLASS"], capture_output=True, text=True).stdout
         self.assertIn('"Velkart736"', wm_class)
+
+    def test_the_window_shows_the_exe_s_icon(self):
+        tool = self.started()
+        # Every number, not the picture xprop draws of it.
+        shown = subprocess.run(["xprop", "-id", tool.window, "-notype", "-f", "_NET_WM_ICON", "32c", " = $0+",
+                                "_NET_WM_ICON"], capture_output=True, text=True).stdout
+        self.assertIn("=", shown, "no _NET_WM_ICON: %r" % shown)
+        values = [int(value) for value in shown.split("=", 1)[1].replace(",", " ").split()]
+        self.assertEqual(values, icon_cardinals(48))
 
     def test_a_second_copy_brings_the_first_window_to_the_front_and_says_so(self):
         first = self.started()

@@ -13,7 +13,8 @@
   writes its tables;
 - the .deb passes lintian (no error, no warning, no hardening flag missing),
   declares its dependencies (SDL2, SDL2_ttf, fontconfig, a Japanese gothic
-  font) and holds both programs in /usr/bin, their manual pages (which
+  font) and holds both programs in /usr/bin, the .exe's icon pictures in
+  /usr/share/icons/hicolor, their manual pages (which
   render with man -l and name every option --help names), and the guides in /usr/share/doc/velkart736; its
   programs, extracted, answer --help and --version with no display, and
   pass the Linux end-to-end suite (CLOSE_REQUEST: the x11_close_request
@@ -34,6 +35,7 @@ import sys
 import tempfile
 import urllib.parse
 import zipfile
+import zlib
 
 import check_exe
 
@@ -205,6 +207,53 @@ def check_zip(path, version, tested_exe):
         check_extracted(path, archive)
 
 
+def png_pixels(data):
+    """A PNG's (width, height, RGBA bytes top row first), for the 8-bit RGBA
+    images without filters that tools/make_icon.py writes (None: another kind)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, chunks = 8, {}
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    if (depth, colour, interlace) != (8, 6, 0):
+        return None
+    raw, stride = zlib.decompress(chunks[b"IDAT"]), width * 4 + 1
+    rows = [raw[y * stride:(y + 1) * stride] for y in range(height)]
+    if any(row[0] != 0 for row in rows):
+        return None
+    return width, height, b"".join(row[1:] for row in rows)
+
+
+def ico_pixels(size):
+    """The .exe's icon image of size pixels as (width, height, RGBA bytes top row first)."""
+    for entry in range(struct.unpack_from("<H", ICON, 4)[0]):
+        width, height, _, _, _, _, length, offset = struct.unpack_from("<BBBBHHII", ICON, 6 + 16 * entry)
+        if (width or 256, height or 256) != (size, size):
+            continue
+        image = ICON[offset:offset + length]
+        if image.startswith(b"\x89PNG"):
+            return png_pixels(image)
+        bgra = image[40:40 + size * size * 4]
+        rows = [bgra[y * size * 4:(y + 1) * size * 4] for y in reversed(range(size))]
+        return size, size, b"".join(bytes((r, g, b, a)) for row in rows for b, g, r, a in struct.iter_unpack("4B", row))
+    return None
+
+
+def check_icons(path, work):
+    """The window's icon in the icon theme, the same pictures as the .exe's."""
+    for size in (48, 256):
+        icon = os.path.join(work, "usr", "share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "velkart736.png")
+        if not check(os.path.isfile(icon), "%s: no %s" % (path, os.path.relpath(icon, work))):
+            continue
+        with open(icon, "rb") as f:
+            check(png_pixels(f.read()) == ico_pixels(size),
+                  "%s: %s is not the .exe's %d-pixel icon" % (path, os.path.relpath(icon, work), size))
+    print("deb: the icon in share/icons/hicolor, 48 and 256 pixels, the .exe's pictures")
+
+
 def check_lintian(path):
     """Debian's own check: no error or warning, and no hardening flag missing
     (those are only information, so they are asked for with -I).
@@ -302,6 +351,7 @@ def check_deb(path, version, close_request):
                 with open(doc, "rb") as f:
                     check(f.read() == open(os.path.join(ROOT, guide), "rb").read(),
                           "%s: %s is not the source's" % (path, guide))
+        check_icons(path, work)
         runnable = [check(os.access(program, os.X_OK), "%s: %s is not executable"
                           % (path, os.path.relpath(program, work))) for program in programs]
         for program in PROGRAMS:
