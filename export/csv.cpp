@@ -22,12 +22,8 @@ void addInt(CsvLine& line, std::int32_t value) {
 }
 
 void addRatio(CsvLine& line, double value) {
-    if (std::isnan(value)) {
-        line.text += std::signbit(value) ? "-NAN" : "+NAN";
-        return;
-    }
-    if (std::isinf(value)) {
-        line.text += value < 0 ? "-INF" : "+INF";
+    if (const char* text = export_NonFiniteRatioText(value)) {
+        line.text += text;
         return;
     }
     // to_chars rounds the exact binary value to nearest, ties to even, and
@@ -39,6 +35,12 @@ void addRatio(CsvLine& line, double value) {
 }
 
 }  // namespace
+
+const char* export_NonFiniteRatioText(double value) {
+    if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "+NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "+INF";
+    return nullptr;
+}
 
 void export_LineClear(CsvLine& line) {
     line.text.clear();

@@ -40,6 +40,9 @@ void export_LineClear(CsvLine& line);
 // plain decimal, a ratio with six decimals ("+INF", "-INF", "+NAN", "-NAN"
 // when not finite), a text as it is.
 void export_LineAddCell(CsvLine& line, const CellValue& cell);
+// The text of a ratio that is not a finite number, as every output spells
+// it: "+INF", "-INF", "+NAN" or "-NAN" (the sign bit's). Null for a finite one.
+const char* export_NonFiniteRatioText(double value);
 // Ends the line with "\r\n".
 void export_LineEnd(CsvLine& line);
 
