@@ -6,9 +6,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// The sheet written for `table`, or null when it was not asked for or failed.
+const XlsxSheet* findSheet(const XlsxWorkbook& workbook, const TableDescription& table) {
+    for (const XlsxSheet& sheet : workbook.sheets) {
+        if (sheet.table == &table) return &sheet;
+    }
+    return nullptr;
+}
+
+// The position of the column named `name` in `table`. A name the table
+// lacks is a fault of this program: the workbook fails, naming it, rather
+// than draw some other column.
+bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, const char* name, lxw_col_t& column) {
+    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
+        if (std::strcmp(table.columns[col].name, name) == 0) {
+            column = col;
+            return true;
+        }
+    }
+    if (workbook.fault.empty())
+        workbook.fault = std::string("the table ").append(table.name).append(" has no column ").append(name);
+    return false;
+}
 
 const char* kindName(ValueKind kind) {
     switch (kind) {
@@ -20,11 +44,20 @@ const char* kindName(ValueKind kind) {
 }
 
 // Places a chart with its top left at (row, col), scaled from the default 480 x 288 pixels.
-void place(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, lxw_chart* chart, double xScale) {
+bool place(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, lxw_chart* chart,
+           double xScale) {
     lxw_chart_options options{};
     options.x_scale = xScale;
     options.y_scale = 1.25;
-    worksheet_insert_chart_opt(sheet, row, col, chart, &options);
+    return xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
+}
+
+// A chart of `type` with one series; false when either could not be made.
+bool addChart(XlsxWorkbook& workbook, std::uint8_t type, lxw_chart*& chart, lxw_chart_series*& series) {
+    chart = workbook_add_chart(workbook.book, type);
+    if (!xlsx_Made(workbook, chart)) return false;
+    series = chart_add_series(chart, nullptr, nullptr);
+    return xlsx_Made(workbook, series);
 }
 
 void name(lxw_chart* chart, const char* title, const char* xAxis, const char* yAxis) {
@@ -49,11 +82,13 @@ void startAxisNearMinimum(lxw_chart_axis* axis, const XlsxColumnStats& column) {
 }
 
 // The champions' wins, tournament by tournament, against the year.
-void addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& champions) {
+bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& champions) {
     const TableDescription& table = *champions.table;
-    lxw_chart* chart = workbook_add_chart(workbook.book, LXW_CHART_LINE);
-    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-    const lxw_col_t year = xlsx_ColumnOf(table, "year"), win = xlsx_ColumnOf(table, "win");
+    lxw_col_t year = 0, win = 0;
+    if (!columnOf(workbook, table, "year", year) || !columnOf(workbook, table, "win", win)) return false;
+    lxw_chart* chart = nullptr;
+    lxw_chart_series* series = nullptr;
+    if (!addChart(workbook, LXW_CHART_LINE, chart, series)) return false;
     chart_series_set_categories(series, table.title, 1, year, lastRow(champions), year);
     chart_series_set_values(series, table.title, 1, win, lastRow(champions), win);
     chart_series_set_name(series, table.columns[win].title);
@@ -64,17 +99,18 @@ void addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     const std::uint32_t everyYears = (years.runs + 19) / 20;
     chart_axis_set_interval_unit(chart->x_axis,
                                  static_cast<std::uint16_t>(std::clamp(perYear * everyYears, 1u, 65535u)));
-    place(sheet, 1, 3, chart, 2.4);
+    return place(workbook, sheet, 1, 3, chart, 2.4);
 }
 
 // How many retired wrestlers there are of each stance, from a small table
 // of counts beside the chart: each count a COUNTIF over the sheet, with
 // the number it comes to stored as well.
-void addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
+bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
     const TableDescription& table = *retired.table;
-    const lxw_col_t type = xlsx_ColumnOf(table, "type");
-    worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header);
-    worksheet_write_string(sheet, 0, 1, "人数", workbook.header);
+    lxw_col_t type = 0;
+    if (!columnOf(workbook, table, "type", type)) return false;
+    bool written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
+                   xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
     // The stances in the order of the techniques they group.
     std::vector<std::string> stances;
     for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
@@ -87,20 +123,22 @@ void addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     const std::string column = std::string("'").append(table.title).append("'!").append(range);
     lxw_row_t row = 1;
     for (const std::string& stance : stances) {
+        if (!written) return false;
         std::uint32_t count = 0;
         for (const XlsxTally& seen : retired.columns[type].tally)
             if (seen.text == stance) count = seen.count;
         char cell[16];
         lxw_rowcol_to_cell(cell, row, 0);
-        worksheet_write_string(sheet, row, 0, stance.c_str(), nullptr);
         const std::string formula = std::string("=COUNTIF(").append(column).append(",").append(cell).append(")");
-        worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr, count);
+        written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stance.c_str(), nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr, count));
         ++row;
     }
-    worksheet_set_column(sheet, 0, 1, 12, nullptr);
-
-    lxw_chart* chart = workbook_add_chart(workbook.book, LXW_CHART_COLUMN);
-    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    lxw_chart* chart = nullptr;
+    lxw_chart_series* series = nullptr;
+    if (!written || !xlsx_Check(workbook, worksheet_set_column(sheet, 0, 1, 12, nullptr)) ||
+        !addChart(workbook, LXW_CHART_COLUMN, chart, series))
+        return false;
     chart_series_set_categories(series, "グラフ", 1, 0, row - 1, 0);
     // The labels are text. libxlsxwriter learns that from the cells, which
     // constant-memory mode has already written away, and would refer to
@@ -109,15 +147,18 @@ void addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     chart_series_set_values(series, "グラフ", 1, 1, row - 1, 1);
     chart_series_set_name(series, "人数");
     name(chart, "型ごとの引退力士の人数", table.columns[type].title, "人数");
-    place(sheet, 22, 3, chart, 1.2);
+    return place(workbook, sheet, 22, 3, chart, 1.2);
 }
 
 // Height against weight of every retired wrestler.
-void addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
+bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
     const TableDescription& table = *retired.table;
-    const lxw_col_t height = xlsx_ColumnOf(table, "sinchou"), weight = xlsx_ColumnOf(table, "taijuu");
-    lxw_chart* chart = workbook_add_chart(workbook.book, LXW_CHART_SCATTER);
-    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    lxw_col_t height = 0, weight = 0;
+    if (!columnOf(workbook, table, "sinchou", height) || !columnOf(workbook, table, "taijuu", weight))
+        return false;
+    lxw_chart* chart = nullptr;
+    lxw_chart_series* series = nullptr;
+    if (!addChart(workbook, LXW_CHART_SCATTER, chart, series)) return false;
     chart_series_set_categories(series, table.title, 1, height, lastRow(retired), height);
     chart_series_set_values(series, table.title, 1, weight, lastRow(retired), weight);
     chart_series_set_name(series, table.columns[weight].title);
@@ -126,52 +167,53 @@ void addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     name(chart, "引退力士の身長と体重", table.columns[height].title, table.columns[weight].title);
     startAxisNearMinimum(chart->x_axis, retired.columns[height]);
     startAxisNearMinimum(chart->y_axis, retired.columns[weight]);
-    place(sheet, 22, 12, chart, 1.2);
+    return place(workbook, sheet, 22, 12, chart, 1.2);
 }
 
 }  // namespace
 
-void xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
+bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "列の説明");
-    if (sheet == nullptr) return;
+    if (!xlsx_Made(workbook, sheet)) return false;
     const char* headings[] = {"表", "番号", "見出し", "列名", "意味", "単位・範囲", "元の値（ファイル、バイト位置）", "種類"};
     const double widths[] = {10, 6, 12, 18, 36, 22, 34, 16};
-    for (lxw_col_t col = 0; col < std::size(headings); ++col) {
-        worksheet_write_string(sheet, 0, col, headings[col], workbook.header);
-        worksheet_set_column(sheet, col, col, widths[col], col == 4 || col == 6 ? workbook.wrap : nullptr);
+    bool written = true;
+    for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
+        written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, headings[col], workbook.header)) &&
+                  xlsx_Check(workbook, worksheet_set_column(sheet, col, col, widths[col],
+                                                            col == 4 || col == 6 ? workbook.wrap : nullptr));
     }
     lxw_row_t row = 0;
     for (const TableDescription* table : export_Tables()) {
-        for (std::size_t i = 0; i < table->columns.size(); ++i) {
+        for (std::size_t i = 0; i < table->columns.size() && written; ++i) {
             const ColumnDescription& column = table->columns[i];
             const std::string source =
                 column.computed ? std::string("計算（").append(column.source).append("）") : std::string(column.source);
             ++row;
-            worksheet_write_string(sheet, row, 0, table->title, nullptr);
-            worksheet_write_number(sheet, row, 1, static_cast<double>(i + 1), nullptr);
-            worksheet_write_string(sheet, row, 2, column.title, nullptr);
-            worksheet_write_string(sheet, row, 3, column.name, nullptr);
-            worksheet_write_string(sheet, row, 4, column.meaning, nullptr);
-            worksheet_write_string(sheet, row, 5, column.unit, nullptr);
-            worksheet_write_string(sheet, row, 6, source.c_str(), nullptr);
-            worksheet_write_string(sheet, row, 7, kindName(column.kind), nullptr);
+            const char* texts[] = {table->title, nullptr, column.title, column.name, column.meaning, column.unit,
+                                   source.c_str(), kindName(column.kind)};
+            written = xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(i + 1), nullptr));
+            for (lxw_col_t col = 0; col < std::size(texts) && written; ++col) {
+                if (texts[col] != nullptr)
+                    written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, texts[col], nullptr));
+            }
         }
     }
+    if (!written) return false;
     worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1));
+    return xlsx_Check(workbook,
+                      worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1)));
 }
 
-void xlsx_AddChartSheet(XlsxWorkbook& workbook) {
-    const XlsxSheet* retired = xlsx_FindSheet(workbook, kRdataTable);
-    const XlsxSheet* champions = xlsx_FindSheet(workbook, kYdataTable);
+bool xlsx_AddChartSheet(XlsxWorkbook& workbook) {
+    const XlsxSheet* retired = findSheet(workbook, kRdataTable);
+    const XlsxSheet* champions = findSheet(workbook, kYdataTable);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "グラフ");
-    if (sheet == nullptr) return;
+    if (!xlsx_Made(workbook, sheet)) return false;
     // Printed (and made a PDF) as one landscape page.
     worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 1);
-    if (champions != nullptr) addWinsChart(workbook, sheet, *champions);
-    if (retired != nullptr) {
-        addStanceChart(workbook, sheet, *retired);
-        addBodyChart(workbook, sheet, *retired);
-    }
+    if (champions != nullptr && !addWinsChart(workbook, sheet, *champions)) return false;
+    return retired == nullptr ||
+           (addStanceChart(workbook, sheet, *retired) && addBodyChart(workbook, sheet, *retired));
 }

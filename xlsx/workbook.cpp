@@ -19,6 +19,19 @@ constexpr double kFilterButton = 2.5, kWidestColumn = 60;
 // The last row a sheet has (Excel's limit), counted from 0.
 constexpr std::uint32_t kLastSheetRow = 1048575;
 
+// Display width of UTF-8 text, counting a wide (Japanese) character as two.
+double textWidth(const char* text) {
+    double width = 0;
+    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
+        // Lead byte: 1 to 4 bytes; from U+1100 on (3-byte sequences from E1) a character is wide.
+        const unsigned char lead = *at;
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        width += lead >= 0xE1 ? 2 : 1;
+        for (int i = 0; i < length && *at != 0; ++i) ++at;
+    }
+    return width;
+}
+
 XlsxWorkbook& workbookOf(void* context) {
     return *static_cast<XlsxWorkbook*>(context);
 }
@@ -49,7 +62,7 @@ void tally(XlsxColumnStats& column, const char* text) {
 bool beginSheet(void* context, const TableDescription& table, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, table.title);
-    if (sheet == nullptr) {
+    if (!xlsx_Made(workbook, sheet)) {
         error = ENOMEM;
         return false;
     }
@@ -57,15 +70,20 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
     added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, 0, 0, {}});
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
-    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
+    bool written = true;
+    for (lxw_col_t col = 0; col < table.columns.size() && written; ++col) {
         const ColumnDescription& column = table.columns[col];
-        worksheet_write_string(sheet, 0, col, column.title, workbook.header);
         const std::string note = std::string(column.name).append("\n").append(column.meaning);
         lxw_comment_options options{};
         options.width = 240;
         options.height = 60;
-        worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options);
-        widen(added.columns[col], xlsx_TextWidth(column.title) * 1.2 + kFilterButton);
+        written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, column.title, workbook.header)) &&
+                  xlsx_Check(workbook, worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options));
+        widen(added.columns[col], textWidth(column.title) * 1.2 + kFilterButton);
+    }
+    if (!written) {
+        error = workbook.failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+        return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
     return true;
@@ -99,20 +117,19 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                     widen(stats, std::fabs(cell.ratio) < 10 ? 6 : 12);
                 } else {
                     // The CSV's own spelling (-NAN, +INF, -INF), as text: nothing is hidden.
-                    CsvLine line;
-                    export_LineAddCell(line, cell);
-                    failed = worksheet_write_string(sheet.sheet, row, col, line.text.c_str(), nullptr);
+                    failed = worksheet_write_string(sheet.sheet, row, col, export_NonFiniteRatioText(cell.ratio),
+                                                    nullptr);
                     widen(stats, 5);
                 }
                 break;
             case kValueText:
                 failed = worksheet_write_string(sheet.sheet, row, col, cell.text, nullptr);
-                widen(stats, xlsx_TextWidth(cell.text) + 1);
+                widen(stats, textWidth(cell.text) + 1);
                 tally(stats, cell.text);
                 break;
         }
     }
-    if (failed != LXW_NO_ERROR) workbook.error = failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+    if (!xlsx_Check(workbook, failed)) workbook.error = failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
     return workbook.error == 0;
 }
 
@@ -121,41 +138,18 @@ bool finishSheet(void* context, std::uint64_t& rows, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     const XlsxSheet& sheet = workbook.sheets.back();
     const lxw_col_t lastColumn = static_cast<lxw_col_t>(sheet.columns.size() - 1);
-    worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn);
-    for (lxw_col_t col = 0; col <= lastColumn; ++col)
-        worksheet_set_column(sheet.sheet, col, col, std::fmin(sheet.columns[col].width + 1, kWidestColumn), nullptr);
+    bool set = xlsx_Check(workbook, worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn));
+    for (lxw_col_t col = 0; col <= lastColumn && set; ++col) {
+        const double width = std::fmin(sheet.columns[col].width + 1, kWidestColumn);
+        set = xlsx_Check(workbook, worksheet_set_column(sheet.sheet, col, col, width, nullptr));
+    }
+    if (!set && workbook.error == 0) workbook.error = EIO;
     rows = sheet.rows;
     error = workbook.error;
     return workbook.error == 0;
 }
 
 }  // namespace
-
-double xlsx_TextWidth(const char* text) {
-    double width = 0;
-    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
-        // Lead byte: 1 to 4 bytes; from U+1100 on (3-byte sequences from E1) a character is wide.
-        const unsigned char lead = *at;
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        width += lead >= 0xE1 ? 2 : 1;
-        for (int i = 0; i < length && *at != 0; ++i) ++at;
-    }
-    return width;
-}
-
-const XlsxSheet* xlsx_FindSheet(const XlsxWorkbook& workbook, const TableDescription& table) {
-    for (const XlsxSheet& sheet : workbook.sheets) {
-        if (sheet.table == &table) return &sheet;
-    }
-    return nullptr;
-}
-
-lxw_col_t xlsx_ColumnOf(const TableDescription& table, const char* name) {
-    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
-        if (std::strcmp(table.columns[col].name, name) == 0) return col;
-    }
-    return 0;
-}
 
 XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
     lxw_workbook_options options{};
@@ -166,7 +160,13 @@ XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
         return nullptr;
     }
     XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
-                                              workbook_add_format(book), {}, 0};
+                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}};
+    if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
+        lxw_workbook_free(book);
+        delete workbook;
+        message = std::strerror(ENOMEM);
+        return nullptr;
+    }
     format_set_bold(workbook->header);
     format_set_bg_color(workbook->header, 0xDDEBF7);
     format_set_border(workbook->header, LXW_BORDER_THIN);
@@ -182,22 +182,25 @@ RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
 }
 
 bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error) {
-    if (!workbook->sheets.empty()) {
-        xlsx_AddDictionarySheet(*workbook);
-        xlsx_AddChartSheet(*workbook);
-    }
+    if (!workbook->sheets.empty() && xlsx_AddDictionarySheet(*workbook)) xlsx_AddChartSheet(*workbook);
+    // Closed even after a failure: that frees it and its temporary files.
     errno = 0;
     const lxw_error closed = workbook_close(workbook->book);
     error = errno;
-    const int rowError = workbook->error;
+    const XlsxWorkbook ended = std::move(*workbook);
     delete workbook;
-    if (closed != LXW_NO_ERROR) {
-        message = lxw_strerror(closed);
+    if (!ended.fault.empty()) {
+        message = ended.fault;
+        error = 0;
         return false;
     }
-    if (rowError != 0) {
-        message = std::strerror(rowError);
-        error = rowError;
+    if (closed != LXW_NO_ERROR || ended.failed != LXW_NO_ERROR) {
+        message = lxw_strerror(closed != LXW_NO_ERROR ? closed : ended.failed);
+        return false;
+    }
+    if (ended.error != 0) {
+        message = std::strerror(ended.error);
+        error = ended.error;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // workbook.h - what the table sheets leave for the dictionary and chart
-// sheets: each sheet's table, its rows and what its columns hold.
+// sheets: each sheet's table, its rows and what its columns hold, and the
+// first failure of any call into libxlsxwriter.
 #pragma once
 
 #include <cstdint>
@@ -39,15 +40,23 @@ struct XlsxWorkbook {
     lxw_format* wrap;
     std::vector<XlsxSheet> sheets;  // one per table begun, in order
     int error;                      // errno of a failure while writing rows
+    lxw_error failed;               // the first libxlsxwriter call that failed
+    std::string fault;              // a fault of the workbook's own making, in words
 };
 
-// Display width of UTF-8 text, counting a wide (Japanese) character as two.
-double xlsx_TextWidth(const char* text);
-// The sheet written for `table`, or null when it was not asked for or failed.
-const XlsxSheet* xlsx_FindSheet(const XlsxWorkbook& workbook, const TableDescription& table);
-// The position of the column named `name` in `table`.
-lxw_col_t xlsx_ColumnOf(const TableDescription& table, const char* name);
-// Adds "列の説明": every column of every table.
-void xlsx_AddDictionarySheet(XlsxWorkbook& workbook);
-// Adds "グラフ": the charts of the tables written, with the counts they need.
-void xlsx_AddChartSheet(XlsxWorkbook& workbook);
+// Notes the first failing libxlsxwriter call; true when `result` is no failure.
+inline bool xlsx_Check(XlsxWorkbook& workbook, lxw_error result) {
+    if (result != LXW_NO_ERROR && workbook.failed == LXW_NO_ERROR) workbook.failed = result;
+    return result == LXW_NO_ERROR;
+}
+
+// The same for a call that answers what it made, null when it could not.
+inline bool xlsx_Made(XlsxWorkbook& workbook, const void* made) {
+    return xlsx_Check(workbook, made != nullptr ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED);
+}
+
+// Adds "列の説明": every column of every table. False when it could not.
+bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook);
+// Adds "グラフ": the charts of the tables written, with the counts they
+// need. False when it could not.
+bool xlsx_AddChartSheet(XlsxWorkbook& workbook);
