@@ -26,7 +26,8 @@ endforeach()
 if(WIN32)
   # Beside the .exe, HTML pages a browser opens with a double-click: each
   # Markdown file as one page (pictures inside), UTF-8 declared, links to
-  # the other pages as links between the HTML files. The licence is a .txt.
+  # the other pages as links between the HTML files, laid out by our own
+  # template (cmake/guide.html5). The licence is a .txt.
   find_program(VELKART_PANDOC pandoc REQUIRED)
   set(pages)
   foreach(source IN LISTS VELKART_GUIDES ITEMS CHANGELOG.md)
@@ -37,11 +38,13 @@ if(WIN32)
     endif()
     add_custom_command(OUTPUT "${page}"
       COMMAND "${VELKART_PANDOC}" --from gfm --to html5 --standalone --self-contained
+              --template "${PROJECT_SOURCE_DIR}/cmake/guide.html5"
               --metadata pagetitle=Velkart736 --metadata lang=${language}
               --resource-path "${PROJECT_SOURCE_DIR}"
               --lua-filter "${PROJECT_SOURCE_DIR}/cmake/guide_links.lua"
               --output "${CMAKE_CURRENT_BINARY_DIR}/${page}" "${PROJECT_SOURCE_DIR}/${source}"
-      DEPENDS "${PROJECT_SOURCE_DIR}/${source}" "${PROJECT_SOURCE_DIR}/cmake/guide_links.lua" ${VELKART_PICTURES}
+      DEPENDS "${PROJECT_SOURCE_DIR}/${source}" "${PROJECT_SOURCE_DIR}/cmake/guide_links.lua"
+              "${PROJECT_SOURCE_DIR}/cmake/guide.html5" ${VELKART_PICTURES}
       COMMENT "Writing ${page} for Windows")
     list(APPEND pages "${CMAKE_CURRENT_BINARY_DIR}/${page}")
   endforeach()
