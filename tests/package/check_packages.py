@@ -7,7 +7,8 @@
   build beside TESTED_EXE made them (the .exe files the Wine suite ran),
   stripped, each with its version resource and icon; LICENSE.txt; and the
   guides and the changelog as HTML pages that declare UTF-8, show the tables
-  as tables, and link only to files and ids the zip holds; extracted into a
+  as tables, link only to files and ids the zip holds and name in a link's
+  text no other file than the one it opens; extracted into a
   game's folder as Explorer's "Extract All" does (a folder named after the
   zip), its velkart736-export.exe run there under Wine finds the game and
   writes its tables;
@@ -68,10 +69,11 @@ def built_file(build, name):
 
 
 class Links(html.parser.HTMLParser):
-    """The ids, link targets and declared charset of an HTML page."""
+    """The ids, link targets, links' (href, text) and declared charset of an HTML page."""
     def __init__(self):
         super().__init__()
         self.ids, self.targets, self.charset, self.tables = set(), [], None, 0
+        self.links, self.link = [], None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -83,6 +85,21 @@ class Links(html.parser.HTMLParser):
         if tag == "meta" and attrs.get("charset"):
             self.charset = attrs["charset"].lower()
         self.tables += tag == "table"
+        if tag == "a" and attrs.get("href") is not None:
+            self.link = [attrs["href"], ""]
+
+    def handle_data(self, data):
+        if self.link is not None:
+            self.link[1] += data
+
+    def handle_endtag(self, tag):
+        if tag == "a" and self.link is not None:
+            self.links.append(tuple(self.link))
+            self.link = None
+
+
+# A link's text that is a file's name: it must be the name of the file it opens.
+FILE_NAME = re.compile(r"^[\w.-]+\.(md|html|txt)$|^LICENSE$")
 
 
 def check_pages(path, archive, names):
@@ -105,6 +122,10 @@ def check_pages(path, archive, names):
             if fragment and linked in pages:
                 check(fragment in pages[linked].ids, "%s: %s links to %s, which has no such id"
                       % (path, name, target))
+        for target, text in page.links:
+            file = urllib.parse.unquote(target).partition("#")[0]
+            check(not FILE_NAME.match(text.strip()) or text.strip() == posixpath.basename(file),
+                  "%s: %s labels a link to %s %r" % (path, name, target, text.strip()))
         print("zip: %s, UTF-8, %d links, %d tables" % (name, len(page.targets), page.tables))
     for guide in GUIDES:
         page = pages.get(guide[:-3] + ".html")
