@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "i18n/i18n.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,12 +14,12 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = N_(
     "Usage: velkart736 [--help | --version]\n"
     "Opens the Velkart736 window. Start it in a folder beside the game's data and save\n"
     "folders: it reads ../data/ and ../save/save1/ ... ../save/save5/, and its labels write\n"
     "Rdata.csv and Ydata.csv into the current folder. Every other argument is ignored.\n"
-    "The same tables from the command line: velkart736-export --help.\n";
+    "The same tables from the command line: velkart736-export --help.\n");
 
 // The .exe is a GUI-subsystem program: it has a standard output only when
 // its starter passed one (a pipe, a file, Wine's terminal), or once it
@@ -41,7 +42,8 @@ bool WriteOut(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) return WriteOut(kUsage) ? 0 : 1;
+    i18n_Init();
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) return WriteOut(_(kUsage)) ? 0 : 1;
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0)
         return WriteOut("velkart736 " VELKART_VERSION "\n") ? 0 : 1;
     return app_Main();

@@ -14,6 +14,7 @@
 #include "export/export.h"
 #include "export/files.h"
 #include "export/tables.h"
+#include "i18n/i18n.h"
 #include "xlsx/xlsx.h"
 
 namespace {
@@ -28,7 +29,7 @@ void say(const std::string& message) {
 }
 
 std::string errorText(int error) {
-    return error != 0 ? std::strerror(error) : "failed";
+    return error != 0 ? i18n_SystemError(error) : _("failed");
 }
 
 // Why `path` could not be opened or replaced, in plain words.
@@ -52,7 +53,7 @@ std::string makeOutputFolder(const std::string& folder) {
     // reading it in the ANSI code page.
     std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
     if (error) return error.message();
-    say("made the folder " + cli_ShowPath(folder));
+    say(i18n_Format(_("made the folder %s"), {cli_ShowPath(folder)}));
     return "";
 }
 
@@ -61,10 +62,10 @@ std::string makeOutputFolder(const std::string& folder) {
 std::string outputFolderFault(const std::string& folder) {
     switch (export_PathKind(folder)) {
         case kPathMissing:
-            if (std::string fault = makeOutputFolder(folder); !fault.empty()) return "cannot make it: " + fault;
+            if (std::string fault = makeOutputFolder(folder); !fault.empty()) return i18n_Format(_("cannot make it: %s"), {fault});
             break;
         case kPathRegular:
-        case kPathOther: return "not a folder";
+        case kPathOther: return _("not a folder");
         case kPathFolder:
         case kPathUnknown: break;
     }
@@ -263,13 +264,14 @@ bool unusedSaveSlot(const Options& options, SaveSlot slot) {
 }  // namespace
 
 int cli_Main(const std::vector<std::string>& args) {
+    i18n_Init();
     Options options;
     if (const int code = cli_ParseArguments(args, options); code != -1) return code;
     cli_EndOnSignals();
     if (options.toStdout) {
         cli_BinaryStandardOutput();
     } else if (const std::string fault = outputFolderFault(options.output); !fault.empty()) {
-        say("cannot write into " + cli_ShowPath(options.output) + ": " + fault);
+        say(i18n_Format(_("cannot write into %s: %s"), {cli_ShowPath(options.output), fault}));
         return kExitFileFailed;
     }
     int code = kExitOk;

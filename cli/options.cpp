@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/system.h"
+#include "i18n/i18n.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ std::string usage() {
 }
 
 int usageError(const std::string& message) {
-    cli_WriteError(std::string(kProgram) + ": " + message + "\nTry '" + kProgram + " --help'.\n");
+    cli_WriteError(std::string(kProgram) + ": " + message + "\n" +
+                   i18n_Format(_("Try '%s --help'."), {kProgram}) + "\n");
     return kExitUsage;
 }
 
@@ -177,14 +179,14 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 }
                 std::string_view typed = args[static_cast<std::size_t>(at)];
                 if (typed.starts_with("--")) typed = typed.substr(0, typed.find('='));
-                return usageError("unknown option '" + std::string(typed) + "'");
+                return usageError(i18n_Format(_("unknown option '%s'"), {std::string(typed)}));
             }
         }
     }
     if (optind < argc) {
         const std::string& arg = args[static_cast<std::size_t>(optind)];
-        if (!endMarked && arg.starts_with("-")) return usageError("unknown option '" + arg + "'");
-        return usageError("unexpected argument '" + arg + "'");
+        if (!endMarked && arg.starts_with("-")) return usageError(i18n_Format(_("unknown option '%s'"), {arg}));
+        return usageError(i18n_Format(_("unexpected argument '%s'"), {arg}));
     }
     if (options.toStdout && options.outputGiven) return usageError("--output and --stdout exclude each other");
     if (options.toStdout && options.format == kFormatXlsx)

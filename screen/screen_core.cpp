@@ -5,6 +5,7 @@
 // cell walk.
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
+#include "i18n/i18n.h"
 
 #include <cstdio>
 #include <cstring>
@@ -275,7 +276,7 @@ int Initialize() {
         return 0;
     case kPlatformAnotherCopy:
         platform_RaiseOtherCopy(settings);
-        screen_Report("already running; its window is brought to the front");
+        screen_Report(_("already running; its window is brought to the front"));
         return -1;
     case kPlatformFailed:
         break;

@@ -18,6 +18,7 @@
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
 #include "window_icon.h"
+#include "i18n/i18n.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -133,7 +134,7 @@ static int sdl_OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-constexpr char kDisplayLost[] = "lost the connection to the display";
+constexpr char kDisplayLost[] = N_("lost the connection to the display");
 
 // The display connection is gone. Xlib's own handler would print several
 // lines and end the process at once, losing the rows an export still
@@ -148,7 +149,7 @@ static int sdl_OnXIoError(Display*) { return 0; }
 // one line and the exit status a loss found earlier gives.
 static void sdl_OnXIoExit(Display*, void*) {
     if (sdl.closing) {
-        screen_Report(kDisplayLost);
+        screen_Report(_(kDisplayLost));
         std::_Exit(1);
     }
     sdl.displayLost = 1;
@@ -210,7 +211,7 @@ static int sdl_FindJapaneseFace() {
         FcPatternDestroy(match);
         if (ok) return 0;
     }
-    screen_Report("no Japanese gothic font found (Debian: fonts-ipafont-gothic)");
+    screen_Report(_("no Japanese gothic font found (Debian: fonts-ipafont-gothic)"));
     return -1;
 }
 
@@ -284,12 +285,12 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
     // the locale's one is two thirds of SDL's start-up under X11.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        screen_Report("cannot open a display", SDL_GetError());
+        screen_Report(_("cannot open a display"), SDL_GetError());
         platform_Close();
         return kPlatformFailed;
     }
     if (!sdl_HasDisplay()) {
-        screen_Report("no display (DISPLAY is not set)");
+        screen_Report(_("no display (DISPLAY is not set)"));
         platform_Close();
         return kPlatformFailed;
     }
@@ -328,7 +329,7 @@ int platform_Close() {
     if (sdl.displayLost) {
         // SDL would ask the dead connection to tear the window down: leave
         // it all to the process's end, which is near.
-        screen_Report(kDisplayLost);
+        screen_Report(_(kDisplayLost));
         return -1;
     }
     sdl.closing = 1;

@@ -15,9 +15,9 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# The packages every build needs.
+# The packages every build needs (gettext: msgfmt compiles the message catalog).
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-ipafont-gothic
-    libxlsxwriter-dev python3)
+    libxlsxwriter-dev python3 gettext)
 
 # project_version BUILD_DIR: the version project() set in that build.
 project_version() {

@@ -1,0 +1,31 @@
+// i18n.h - the programs' messages in the user's language. A message is
+// written in English in the source, marked with _() where it is shown and
+// N_() where it is only named; xgettext collects the marks into
+// po/velkart736.pot and po/ja.po holds the Japanese. On Linux the lookup is
+// glibc's gettext, on Windows a look-up of our own in the catalog built
+// into the .exe.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+// Picks the user's language: on Linux as gettext reads LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG, for this program's messages only (the process
+// locale stays "C", so Log.txt and the numbers stay as they are); on
+// Windows the user's UI language. Call once, first thing in main.
+void i18n_Init();
+
+// `message` in the user's language, or `message` itself. The answer lives
+// as long as the process.
+const char* i18n_Text(const char* message);
+// The form of `singular`/`plural` that goes with `count`, translated.
+const char* i18n_Plural(const char* singular, const char* plural, unsigned long count);
+// `format` with each "%s" replaced by the next of `args`, and "%N$s" by the
+// N-th (so a translation may put them in its own order); "%%" is "%".
+std::string i18n_Format(const char* format, std::initializer_list<std::string> args);
+// The system's reason for `error` (an errno value), in the user's language
+// where the system has it.
+std::string i18n_SystemError(int error);
+
+#define _(message) i18n_Text(message)
+#define N_(message) message

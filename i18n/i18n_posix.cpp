@@ -1,0 +1,71 @@
+// i18n_posix.cpp - the messages through glibc's gettext. The catalog is
+// looked for beside the program: locale/ in the build folder, or
+// ../share/locale/ from an installed bin/.
+#include "i18n/i18n.h"
+
+#include <libintl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kDomain = "velkart736";
+
+// The user's locale for messages and their characters; (locale_t)0 until
+// i18n_Init, or when the environment names a locale this system lacks.
+locale_t userLocale = nullptr;
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder holding ja/LC_MESSAGES/velkart736.mo, found from the program's
+// own path, or "" when the program cannot tell where it is.
+std::string catalogFolder() {
+    char self[4096];
+    const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (size <= 0) return "";
+    std::string folder(self, static_cast<std::size_t>(size));
+    folder.erase(folder.rfind('/') + 1);
+    if (isFolder(folder + "locale")) return folder + "locale";
+    return folder + "../share/locale";
+}
+
+// Runs `lookup` in the user's locale, leaving the process's own as it was.
+template <typename Lookup>
+const char* inUserLocale(Lookup lookup) {
+    const locale_t previous = uselocale(userLocale);
+    const char* text = lookup();
+    uselocale(previous);
+    return text;
+}
+
+}  // namespace
+
+void i18n_Init() {
+    // The environment's locale for messages and characters only: the
+    // CSV's numbers and Log.txt's lines stay as the "C" locale writes them.
+    userLocale = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "", nullptr);
+    if (userLocale == nullptr) return;  // an unknown locale: English, as gettext would
+    const std::string folder = catalogFolder();
+    // Without a folder of its own gettext looks in the system's; the
+    // translations come in the user's character set either way.
+    if (!folder.empty() && bindtextdomain(kDomain, folder.c_str()) == nullptr) {
+        freelocale(userLocale);
+        userLocale = nullptr;
+    }
+}
+
+const char* i18n_Text(const char* message) {
+    if (userLocale == nullptr) return message;
+    return inUserLocale([&] { return dgettext(kDomain, message); });
+}
+
+const char* i18n_Plural(const char* singular, const char* plural, unsigned long count) {
+    if (userLocale == nullptr) return count == 1 ? singular : plural;
+    return inUserLocale([&] { return dngettext(kDomain, singular, plural, count); });
+}

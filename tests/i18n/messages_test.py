@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Both programs speak the user's language: each case runs a program as
+built, once under LANG=C and once under LANG=ja_JP.UTF-8, and looks for a
+few of its real lines, whole. The Japanese locale is made with localedef
+into a folder of the test's own (LOCPATH) when the system lacks it.
+
+    messages_test.py VELKART736 VELKART736_EXPORT
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+WINDOW, COMMAND = "", ""
+JA = "ja_JP.UTF-8"
+
+# (what, program, arguments, stream, {LANG: lines}); "{work}" is the
+# case's own empty folder, "{game}" a game folder with no files in it.
+CASES = [
+    ("a usage error", "command", ["--fromat", "xlsx"], "stderr", {
+        "C": ["velkart736-export: unknown option '--fromat'",
+              "Try 'velkart736-export --help'."],
+        JA: ["velkart736-export: '--fromat' というオプションはありません",
+             "使い方は 'velkart736-export --help' で表示できます。"],
+    }),
+    ("a missing output folder", "command", ["--output", "{work}/missing"], "stderr", {
+        "C": ["velkart736-export: cannot write into {work}/missing: no such folder"],
+        JA: ["velkart736-export: {work}/missing に書き込めません: そのフォルダーはありません"],
+    }),
+    ("the window's --help", "window", ["--help"], "stdout", {
+        "C": ["Usage: velkart736 [--help | --version]",
+              "The same tables from the command line: velkart736-export --help."],
+        JA: ["使い方: velkart736 [--help | --version]",
+             "同じ表をコマンドで書き出すには: velkart736-export --help"],
+    }),
+    ("the window without a display", "window", [], "stderr", {
+        "C": ["Velkart736: no display (DISPLAY is not set)"],
+        JA: ["Velkart736: ディスプレイがありません (DISPLAY が設定されていません)"],
+    }),
+]
+
+
+def japanese_locale(folder):
+    """The LOCPATH under which ja_JP.UTF-8 exists: None for the system's own."""
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
+    if "ja_JP.utf8" in listed or JA in listed:
+        return None
+    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(folder, JA)], check=True,
+                   capture_output=True)
+    return folder
+
+
+class MessagesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.locales = tempfile.mkdtemp(prefix="velkart-locale-")
+        cls.locpath = japanese_locale(cls.locales)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.locales, ignore_errors=True)
+
+    def environment(self, lang):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("LC_") and k not in ("LANGUAGE", "LANG", "LOCPATH", "DISPLAY",
+                                                        "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env["LANG"] = lang
+        if self.locpath:
+            env["LOCPATH"] = self.locpath
+        return env
+
+    def test_cases(self):
+        for what, program, args, stream, languages in CASES:
+            for lang, expected in languages.items():
+                with self.subTest(what, lang=lang), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
+                    game = os.path.join(work, "game")
+                    os.mkdir(game)
+                    fill = lambda text: text.replace("{work}", work).replace("{game}", game)
+                    binary = WINDOW if program == "window" else COMMAND
+                    result = subprocess.run([binary] + [fill(a) for a in args], cwd=work, capture_output=True,
+                                            env=self.environment(lang), timeout=60)
+                    lines = getattr(result, stream).decode("utf-8").splitlines()
+                    for line in expected:
+                        self.assertIn(fill(line), lines)
+
+
+if __name__ == "__main__":
+    WINDOW, COMMAND = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1])
