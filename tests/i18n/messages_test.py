@@ -25,9 +25,9 @@ CASES = [
         JA: ["velkart736-export: '--fromat' というオプションはありません",
              "使い方は 'velkart736-export --help' で表示できます。"],
     }),
-    ("a missing output folder", "command", ["--output", "{work}/missing"], "stderr", {
-        "C": ["velkart736-export: cannot write into {work}/missing: no such folder"],
-        JA: ["velkart736-export: {work}/missing に書き込めません: そのフォルダーはありません"],
+    ("a new output folder", "command", ["--game", "{game}", "--output", "{work}/new"], "stderr", {
+        "C": ["velkart736-export: made the folder {work}/new"],
+        JA: ["velkart736-export: フォルダー {work}/new を作りました"],
     }),
     ("the window's --help", "window", ["--help"], "stdout", {
         "C": ["Usage: velkart736 [--help | --version]",
