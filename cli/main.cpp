@@ -35,9 +35,9 @@ std::string errorText(int error) {
 // Why `path` could not be opened or replaced, in plain words.
 std::string pathFailure(const std::string& path, int error) {
     switch (export_PathKind(path)) {
-        case kPathMissing: return "no such file";
+        case kPathMissing: return _("no such file");
         case kPathFolder:
-        case kPathOther: return "not a regular file";
+        case kPathOther: return _("not a regular file");
         case kPathRegular:
         case kPathUnknown: break;
     }
@@ -52,7 +52,7 @@ std::string makeOutputFolder(const std::string& folder) {
     // The name is UTF-8 on every platform; std::u8string keeps Windows from
     // reading it in the ANSI code page.
     std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
-    if (error) return error.message();
+    if (error) return error.category() == std::generic_category() ? i18n_SystemError(error.value()) : error.message();
     say(i18n_Format(_("made the folder %s"), {cli_ShowPath(folder)}));
     return "";
 }
@@ -80,28 +80,31 @@ std::string outputFolderFault(const std::string& folder) {
 int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
                 std::string& text) {
     const InputFileDescription& file = export_InputFile(out.file);
-    const std::string where = "at byte " + std::to_string(out.offset) + " (record " +
-                              std::to_string(out.offset / file.recordSize + 1) + ") of " + inputPath;
+    // TRANSLATORS: "at byte 2410 (record 3) of ../data/dat/r_kiroku.dat"
+    const std::string where = i18n_Format(_("at byte %s (record %s) of %s"),
+                                          {std::to_string(out.offset),
+                                           std::to_string(out.offset / file.recordSize + 1), inputPath});
     const char* first = export_InputFile(table.inputs.front()).name;
     if (out.last == kRecordFailed) {
-        text = "cannot read " + where + ": " + (out.error != 0 ? std::strerror(out.error) : "read error");
+        text = i18n_Format(_("cannot read %s: %s"),
+                           {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
         return kExitFileFailed;
     }
     if (out.last == kRecordCut) {
-        text = "stopped early: a record cut short " + where;
+        text = i18n_Format(_("stopped early: a record cut short %s"), {where});
         return kExitStoppedEarly;
     }
     switch (out.reason) {
         case kEndRetiredFile:
         case kEndChampionFile:
-            text = std::string("complete: ") + file.name + " read to its end";
+            text = i18n_Format(_("complete: %s read to its end"), {file.name});
             return kExitOk;
         case kEndCareerFile:
-            text = std::string("stopped early: ") + file.name + " ended before " + first + ", " + where;
+            text = i18n_Format(_("stopped early: %s ended before %s, %s"), {file.name, first, where});
             return kExitStoppedEarly;
         case kEndIdMismatch:
-            text = std::string("stopped early: the wrestler identifiers of ") + first + " and " + file.name +
-                   " differ " + where;
+            text = i18n_Format(_("stopped early: the wrestler identifiers of %s and %s differ %s"),
+                               {first, file.name, where});
             return kExitStoppedEarly;
     }
     return kExitStoppedEarly;
@@ -118,17 +121,25 @@ int describeOutcome(const Options& options, SaveSlot slot, const TableDescriptio
     switch (out.status) {
         case kExportFinished: return describeEnd(table, out, input, how);
         case kExportInputFailed:
-            how = "cannot open " + input + ": " + pathFailure(export_SlotPath(options.game, slot, out.file), out.error);
+            how = i18n_Format(_("cannot open %s: %s"),
+                              {input, pathFailure(export_SlotPath(options.game, slot, out.file), out.error)});
             break;
-        case kExportOutputFailed: how = "cannot create " + target + ": " + errorText(out.error); break;
-        case kExportWriteFailed: how = "cannot write " + target + ": " + errorText(out.error); break;
-        case kExportQuit: how = "interrupted"; break;
+        case kExportOutputFailed: how = i18n_Format(_("cannot create %s: %s"), {target, errorText(out.error)}); break;
+        case kExportWriteFailed: how = i18n_Format(_("cannot write %s: %s"), {target, errorText(out.error)}); break;
+        case kExportQuit: how = _("interrupted"); break;
     }
     return kExitFileFailed;
 }
 
 void sayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how) {
-    say(label + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " written to " + target + "; " + how);
+    // TRANSLATORS: "save1 rdata: 120 rows written to Rdata-save1.csv; complete: ..."
+    say(i18n_Format(i18n_Plural("%s: %s row written to %s; %s", "%s: %s rows written to %s; %s", rows),
+                    {label, std::to_string(rows), target, how}));
+}
+
+// The line for a table that left no file, and why.
+void sayNotWritten(const std::string& label, const std::string& why) {
+    say(i18n_Format(_("%s: not written: %s"), {label, why}));
 }
 
 // Runs one export to CSV and reports it on one line; answers its exit code.
@@ -139,12 +150,12 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
     const std::string label = labelOf(slot, table);
     const std::string finalPath =
         export_JoinPath(options.output, std::string(table.name) + "-" + kSlotNames[slot] + ".csv");
-    const std::string target = options.toStdout ? "standard output" : cli_ShowPath(finalPath);
+    const std::string target = options.toStdout ? _("standard output") : cli_ShowPath(finalPath);
 
     std::string tempPath;
     std::FILE* output = options.toStdout ? stdout : export_CreateOutput(finalPath, tempPath);
     if (output == nullptr) {
-        say(label + ": not written: cannot create " + target + ": " + errorText(errno));
+        sayNotWritten(label, i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)}));
         return kExitFileFailed;
     }
     const ExportPaths paths{.game = options.game, .output = "", .stream = output};
@@ -158,13 +169,13 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
         if (!written) {
             export_DiscardOutput(output, tempPath);
         } else if (!export_CommitOutput(output, tempPath, finalPath)) {
-            how = "cannot replace " + target + ": " + pathFailure(finalPath, errno);
+            how = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
             code = kExitFileFailed;
             written = false;
         }
     }
     if (written || options.toStdout) sayWritten(label, out.rows, target, how);
-    else say(label + ": not written: " + how);
+    else sayNotWritten(label, how);
     return code;
 }
 
@@ -193,13 +204,13 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     std::FILE* reserved = export_CreateOutput(finalPath, tempPath);
     XlsxWorkbook* workbook = nullptr;
     if (reserved == nullptr) {
-        failure = "cannot create " + target + ": " + errorText(errno);
+        failure = i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)});
     } else {
         // libxlsxwriter writes the file by its name, the name this run made
         // its own (UTF-8; on Windows it opens it through UTF-16).
         std::fclose(reserved);
         workbook = xlsx_Open(tempPath, failure);
-        if (workbook == nullptr) failure = "cannot write " + target + ": " + failure;
+        if (workbook == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
     }
     std::vector<SheetRun> runs;
     bool anySheet = false, sheetFailed = false;
@@ -211,7 +222,7 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
             anySheet = anySheet || hasSheet(run.out);
             if (hasSheet(run.out) && run.code == kExitFileFailed) {
                 sheetFailed = true;
-                failure = labelOf(slot, *table) + " failed, so " + target + " is left as it was";
+                failure = i18n_Format(_("%s failed, so %s is left as it was"), {labelOf(slot, *table), target});
             }
         }
         runs.push_back(run);
@@ -222,16 +233,17 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
         int error = 0;
         const bool closed = xlsx_Close(workbook, message, error);
         if (!closed) {
-            failure = "cannot write " + target + ": " + message + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+            failure = i18n_Format(_("cannot write %s: %s"),
+                                  {target, message + (error != 0 ? ": " + i18n_SystemError(error) : "")});
         } else if (!anySheet) {
-            failure = "no table to write into " + target;
+            failure = i18n_Format(_("no table to write into %s"), {target});
         }
         if (closed && anySheet && !sheetFailed) {
             if (!export_CommitOutput(nullptr, tempPath, finalPath))
-                failure = "cannot replace " + target + ": " + pathFailure(finalPath, errno);
+                failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
         } else {
             export_DiscardOutput(nullptr, tempPath);
-            if (failure.empty()) failure = "cannot write " + target;
+            if (failure.empty()) failure = i18n_Format(_("cannot write %s"), {target});
         }
     } else if (reserved != nullptr) {
         export_DiscardOutput(nullptr, tempPath);
@@ -244,7 +256,7 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
             code = worse(code, run.code);
         } else {
             const bool ownFault = run.code == kExitFileFailed && !run.how.empty();
-            say(label + ": not written: " + (ownFault ? run.how : failure));
+            sayNotWritten(label, ownFault ? run.how : failure);
             code = worse(code, kExitFileFailed);
         }
     }
@@ -277,7 +289,7 @@ int cli_Main(const std::vector<std::string>& args) {
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {
-            say(std::string(kSlotNames[slot]) + ": skipped, an unused save slot (none of its three files exists)");
+            say(i18n_Format(_("%s: skipped, an unused save slot (none of its three files exists)"), {kSlotNames[slot]}));
             continue;
         }
         if (options.format == kFormatXlsx) {

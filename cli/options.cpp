@@ -35,29 +35,33 @@ std::string fileNames() {
 }
 
 std::string usage() {
-    return "Usage: velkart736-export [--game DIR] [--slot SLOT] [--table TABLE] [--format FORMAT] "
-           "[--output DIR | --stdout]\n"
-           "Writes the save data's tables as the Velkart736 window does, one file per slot and table:\n" +
-           fileNames() +
-           ".\n"
-           "With --format xlsx, one Excel workbook per slot instead, a sheet per table:\n"
-           "velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.\n"
-           "\n"
-           "  --game DIR       the game folder holding data/ and save/ (default: .., as the window tool finds it)\n"
-           "  --slot SLOT      current, save1 ... save5, or all (default all); 0 to 5 are accepted too\n"
-           "  --table TABLE    " + tableNames() + " or all (default all)\n"
-           "  --format FORMAT  csv (default) or xlsx\n"
-           "  --output DIR     where the files go (default: the current folder)\n"
-           "  --stdout         write the one table of the one slot to standard output, as CSV\n"
-           "  --help, --version\n"
-           "\n"
-           "With --slot all, a save slot none of whose three files exists is skipped.\n"
-           "Each file appears whole or not at all: an export that fails or is interrupted leaves the\n"
-           "earlier file as it was, and runs side by side into one folder each write whole files.\n"
-           "One line per table on standard error: slot, table, rows written and how it ended.\n"
-           "Exit status: 0 every export ran to its normal end; 1 a usage error; 2 a file could not be\n"
-           "opened, created, read or written; 3 an export stopped early (the rows before it are kept);\n"
-           "128 + N ended by signal N. The worst wins: 2 over 3 over 0.\n";
+    // TRANSLATORS: the first %s is the list of CSV file names, the second
+    // the tables' names ("rdata, ydata"); option names and values stay as
+    // they are.
+    return i18n_Format(
+        _("Usage: velkart736-export [--game DIR] [--slot SLOT] [--table TABLE] [--format FORMAT] "
+          "[--output DIR | --stdout]\n"
+          "Writes the save data's tables as the Velkart736 window does, one file per slot and table:\n"
+          "%s.\n"
+          "With --format xlsx, one Excel workbook per slot instead, a sheet per table:\n"
+          "velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.\n"
+          "\n"
+          "  --game DIR       the game folder holding data/ and save/ (default: .., as the window tool finds it)\n"
+          "  --slot SLOT      current, save1 ... save5, or all (default all); 0 to 5 are accepted too\n"
+          "  --table TABLE    %s or all (default all)\n"
+          "  --format FORMAT  csv (default) or xlsx\n"
+          "  --output DIR     where the files go (default: the current folder)\n"
+          "  --stdout         write the one table of the one slot to standard output, as CSV\n"
+          "  --help, --version\n"
+          "\n"
+          "With --slot all, a save slot none of whose three files exists is skipped.\n"
+          "Each file appears whole or not at all: an export that fails or is interrupted leaves the\n"
+          "earlier file as it was, and runs side by side into one folder each write whole files.\n"
+          "One line per table on standard error: slot, table, rows written and how it ended.\n"
+          "Exit status: 0 every export ran to its normal end; 1 a usage error; 2 a file could not be\n"
+          "opened, created, read or written; 3 an export stopped early (the rows before it are kept);\n"
+          "128 + N ended by signal N. The worst wins: 2 over 3 over 0.\n"),
+        {fileNames(), tableNames()});
 }
 
 int usageError(const std::string& message) {
@@ -71,8 +75,10 @@ int usageError(const std::string& message) {
 int writeText(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return kExitOk;
     const int error = errno;
-    cli_WriteError(std::string(kProgram) + ": cannot write to standard output: " +
-                   (error != 0 ? std::strerror(error) : "write error") + "\n");
+    cli_WriteError(std::string(kProgram) + ": " +
+                   i18n_Format(_("cannot write to standard output: %s"),
+                               {error != 0 ? i18n_SystemError(error) : _("write error")}) +
+                   "\n");
     return kExitFileFailed;
 }
 
@@ -147,23 +153,24 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
             case kHelp: return writeText(usage());
             case kVersion: return writeText(std::string(kProgram) + " " + VELKART_VERSION + "\n");
             case kGame:
-                if (value.empty()) return usageError("--game needs a folder");
+                if (value.empty()) return usageError(_("--game needs a folder"));
                 options.game = value;
                 break;
             case kSlot:
-                if (!parseSlot(value, options)) return usageError("bad slot '" + std::string(value) +
-                                                                  "' (current, save1 ... save5, all, or 0 to 5)");
+                if (!parseSlot(value, options))
+                    return usageError(i18n_Format(_("bad slot '%s' (current, save1 ... save5, all, or 0 to 5)"),
+                                                  {std::string(value)}));
                 break;
             case kTable:
-                if (!parseTable(value, options)) return usageError("bad table '" + std::string(value) + "' (" +
-                                                                   tableNames() + " or all)");
+                if (!parseTable(value, options))
+                    return usageError(i18n_Format(_("bad table '%s' (%s or all)"), {std::string(value), tableNames()}));
                 break;
             case kFormat:
                 if (!parseFormat(value, options))
-                    return usageError("bad format '" + std::string(value) + "' (csv or xlsx)");
+                    return usageError(i18n_Format(_("bad format '%s' (csv or xlsx)"), {std::string(value)}));
                 break;
             case kOutput:
-                if (value.empty()) return usageError("--output needs a folder");
+                if (value.empty()) return usageError(_("--output needs a folder"));
                 options.output = value;
                 options.outputGiven = true;
                 break;
@@ -174,8 +181,9 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 for (const option* known = longOptions; known->name != nullptr; ++known) {
                     if (known->val != optopt) continue;
                     const std::string name = std::string("--") + known->name;
-                    return usageError("option '" + name + "' " +
-                                      (known->has_arg == required_argument ? "needs a value" : "takes no value"));
+                    return usageError(i18n_Format(known->has_arg == required_argument ? _("option '%s' needs a value")
+                                                                                      : _("option '%s' takes no value"),
+                                                  {name}));
                 }
                 std::string_view typed = args[static_cast<std::size_t>(at)];
                 if (typed.starts_with("--")) typed = typed.substr(0, typed.find('='));
@@ -188,10 +196,10 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
         if (!endMarked && arg.starts_with("-")) return usageError(i18n_Format(_("unknown option '%s'"), {arg}));
         return usageError(i18n_Format(_("unexpected argument '%s'"), {arg}));
     }
-    if (options.toStdout && options.outputGiven) return usageError("--output and --stdout exclude each other");
+    if (options.toStdout && options.outputGiven) return usageError(_("--output and --stdout exclude each other"));
     if (options.toStdout && options.format == kFormatXlsx)
-        return usageError("--stdout writes CSV only: a workbook goes to a file");
+        return usageError(_("--stdout writes CSV only: a workbook goes to a file"));
     if (options.toStdout && (options.allSlots || options.tables.size() != 1))
-        return usageError("--stdout writes one table: name one --slot and one --table");
+        return usageError(_("--stdout writes one table: name one --slot and one --table"));
     return -1;
 }

@@ -57,6 +57,7 @@ std::string i18n_SystemError(int error) {
         {EBUSY, N_("Device or resource busy")},
         {ENAMETOOLONG, N_("File name too long")},
         {EINVAL, N_("Invalid argument")},
+        {ENOMEM, N_("Cannot allocate memory")},
     };
     for (const auto& reason : kReasons) {
         if (reason.error == error) return _(reason.text);

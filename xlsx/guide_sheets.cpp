@@ -3,6 +3,7 @@
 #include "xlsx/workbook.h"
 
 #include "export/derive.h"
+#include "i18n/i18n.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, const char*
         }
     }
     if (workbook.fault.empty())
-        workbook.fault = std::string("the table ").append(table.name).append(" has no column ").append(name);
+        workbook.fault = i18n_Format(_("the table %s has no column %s"), {table.name, name});
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "xlsx/workbook.h"
 
 #include "export/csv.h"
+#include "i18n/i18n.h"
 
 #include <cerrno>
 #include <cmath>
@@ -156,7 +157,7 @@ XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
     options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr) {
-        message = "cannot start a workbook";
+        message = _("cannot start a workbook");
         return nullptr;
     }
     XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
@@ -164,7 +165,7 @@ XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
     if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
         lxw_workbook_free(book);
         delete workbook;
-        message = std::strerror(ENOMEM);
+        message = i18n_SystemError(ENOMEM);
         return nullptr;
     }
     format_set_bold(workbook->header);
@@ -199,7 +200,7 @@ bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error) {
         return false;
     }
     if (ended.error != 0) {
-        message = std::strerror(ended.error);
+        message = i18n_SystemError(ended.error);
         error = ended.error;
         return false;
     }

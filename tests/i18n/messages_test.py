@@ -25,6 +25,22 @@ CASES = [
         JA: ["velkart736-export: '--fromat' というオプションはありません",
              "使い方は 'velkart736-export --help' で表示できます。"],
     }),
+    ("a missing save file", "command", ["--game", "{game}", "--slot", "save4", "--table", "rdata"], "stderr", {
+        "C": ["velkart736-export: save4 rdata: not written: cannot open "
+              "{game}/save/save4/dat/retirerikisi.dat: no such file"],
+        JA: ["velkart736-export: save4 rdata: 書き出せませんでした: "
+             "{game}/save/save4/dat/retirerikisi.dat を開けません: そのファイルはありません"],
+    }),
+    ("a bad slot", "command", ["--slot", "9"], "stderr", {
+        "C": ["velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"],
+        JA: ["velkart736-export: スロット '9' は使えません (current、save1 ～ save5、all、または 0 ～ 5)"],
+    }),
+    ("the command's --help", "command", ["--help"], "stdout", {
+        "C": ["  --table TABLE    rdata, ydata or all (default all)",
+              "With --slot all, a save slot none of whose three files exists is skipped."],
+        JA: ["  --table TABLE    rdata, ydata、または all (既定: all)",
+             "--slot all のとき、3 つのファイルがどれもないセーブスロットは飛ばします。"],
+    }),
     ("a new output folder", "command", ["--game", "{game}", "--output", "{work}/new"], "stderr", {
         "C": ["velkart736-export: made the folder {work}/new"],
         JA: ["velkart736-export: フォルダー {work}/new を作りました"],
