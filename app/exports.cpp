@@ -9,12 +9,25 @@
 
 #include <string>
 
-// The exporters' pump: a -1 ends the program as anywhere else.
-static int exports_Pump() {
-    if (PumpMessages() == -1) {
-        appState.quitRequested = 1;
-        return -1;
+// Before its retired-wrestler export the game clears its buffers, pumping
+// once per byte position: 180 for the six 180-byte arrays (cleared side by
+// side) and 260 for the path buffer. Its champion export pumps not at all.
+static int exports_ClearingPumps(const TableDescription& table) {
+    return &table == &kRdataTable ? 440 : 0;
+}
+
+// The window's part in an export: one message pump at every record step,
+// the clearing pumps (`context` holds their count) and the progress screen
+// at the start. A -1 ends the program as anywhere else.
+static int exports_Step(void* context, const ExportStep& step) {
+    const int pumps = step.kind == kStepStart ? *static_cast<const int*>(context) : 1;
+    for (int i = 0; i < pumps; ++i) {
+        if (PumpMessages() == -1) {
+            appState.quitRequested = 1;
+            return -1;
+        }
     }
+    if (step.kind == kStepStart) ShowProgressScreen();
     return 0;
 }
 
@@ -61,14 +74,14 @@ static void exports_Report(const ExportOutcome& outcome, const char* doneText, c
     }
 }
 
-static const ExportHooks exportHooks = {exports_Pump, ShowProgressScreen};
-
 void ExportTable(const TableDescription& table, SaveSlot slot) {
     // The CSV goes into the tool folder.
     const ExportPaths paths = {kGameFolder, table.fileName};
     const std::string done = std::string(table.fileName) + kTextDoneAfterFileName;
     const std::string writeFailed = std::string(table.fileName) + kTextWriteFailedAfterFileName;
-    const ExportOutcome outcome = export_WriteCsv(table, slot, paths, exportHooks);
+    int clearingPumps = exports_ClearingPumps(table);
+    const ExportProgress progress = {&clearingPumps, exports_Step};
+    const ExportOutcome outcome = export_WriteCsv(table, slot, paths, progress);
     log_ExportFailure(table.fileName, kGameFolder, slot, outcome);
     exports_Report(outcome, done.c_str(), writeFailed.c_str());
 }

@@ -39,7 +39,7 @@ std::int64_t inputBytes(const std::string& game) {
 void BM_ExportRetiredWrestlers(benchmark::State& state) {
     fs::current_path(fs::path(bigGame) / "tool");
     for (auto _ : state) {
-        const ExportOutcome out = export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{});
+        const ExportOutcome out = export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportProgress{});
         if (out.status != kExportFinished) state.SkipWithError("the export did not finish");
     }
     state.SetBytesProcessed(state.iterations() * inputBytes(bigGame));
@@ -90,7 +90,7 @@ void BM_ExportAgainstRawRead(benchmark::State& state) {
     Clocks bestExport{1e300, 1e300}, bestRaw{1e300, 1e300};
     for (auto _ : state) {
         const Clocks t0 = now();
-        if (export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{}).status != kExportFinished)
+        if (export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportProgress{}).status != kExportFinished)
             state.SkipWithError("the export did not finish");
         const Clocks t1 = now();
         if (!readRaw(buffer)) state.SkipWithError("cannot open the input");
@@ -145,7 +145,7 @@ double fastest(const std::vector<double>& times) {
 
 int runRssChild(const char* game) {
     fs::current_path(fs::path(game) / "tool");
-    return export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportHooks{}).status == kExportFinished ? 0 : 1;
+    return export_WriteCsv(kRdataTable, 0, {"..", kRdataTable.fileName}, ExportProgress{}).status == kExportFinished ? 0 : 1;
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
         return kExitFileFailed;
     }
     const ExportPaths paths{.game = options.game, .output = "", .stream = output};
-    const ExportOutcome out = export_WriteCsv(table, slot, paths, ExportHooks{});
+    const ExportOutcome out = export_WriteCsv(table, slot, paths, ExportProgress{});
     std::string how;
     int code = describeOutcome(options, slot, table, out, target, how);
     // A table that stopped early keeps the rows before the stop; one that
@@ -217,7 +217,7 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     for (const TableDescription* table : options.tables) {
         SheetRun run{table, {}, failure, kExitFileFailed};
         if (workbook != nullptr) {
-            run.out = export_WriteTable(*table, slot, options.game, xlsx_TableSink(*workbook), ExportHooks{});
+            run.out = export_WriteTable(*table, slot, options.game, xlsx_TableSink(*workbook), ExportProgress{});
             run.code = describeOutcome(options, slot, *table, run.out, target, run.how);
             anySheet = anySheet || hasSheet(run.out);
             if (hasSheet(run.out) && run.code == kExitFileFailed) {

@@ -184,7 +184,7 @@ RowSink export_CsvSink(CsvFile& csv, const ExportPaths& paths) {
 }
 
 ExportOutcome export_WriteCsv(const TableDescription& table, SaveSlot slot, const ExportPaths& paths,
-                              const ExportHooks& hooks) {
+                              const ExportProgress& progress) {
     CsvFile csv;
-    return export_WriteTable(table, slot, paths.game, export_CsvSink(csv, paths), hooks);
+    return export_WriteTable(table, slot, paths.game, export_CsvSink(csv, paths), progress);
 }

@@ -1,13 +1,12 @@
 // export.h - what turning one save slot's binary files into one of its
-// tables needs and answers: slots, input files, hooks and the outcome. The
-// tables themselves are described in tables.h. The caller names the game
-// folder and the output, supplies the message pump and the progress screen,
-// and shows the outcome.
+// tables needs and answers: slots, input files, progress and the outcome.
+// The tables themselves are described in tables.h. The caller names the game
+// folder and the output, hears of every step (where the window pumps its
+// messages and shows its progress screen), and shows the outcome.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 // 0 is the game in progress, 1 to 5 the save slots.
@@ -55,9 +54,25 @@ struct ExportOutcome {
     int error = 0;           // errno of the failed open, create, read or write; 0 when unknown
 };
 
-struct ExportHooks {
-    std::function<int()> pump;           // -1 ends the export at once
-    std::function<void()> showProgress;  // called once, before the first open
+// The points of an export its caller hears of, in this order: the start,
+// then for every record one read step per input file and one row step.
+enum ExportStepKind {
+    kStepStart,  // once, before the first input is opened
+    kStepRead,   // before the record numbered `record` of `file` is read
+    kStepRow,    // before the record's row is checked and written
+};
+
+struct ExportStep {
+    ExportStepKind kind;
+    SaveFile file;         // kStepRead: the file read next
+    std::uint64_t record;  // kStepRead, kStepRow: the record's number, from 0
+};
+
+// The caller's part in an export: `step` (unless null) hears of every step
+// and answers -1 to end the export at once, or 0 to go on.
+struct ExportProgress {
+    void* context;
+    int (*step)(void* context, const ExportStep& step);
 };
 
 struct ExportPaths {

@@ -1,7 +1,8 @@
-// files.cpp - opening inputs, cutting outputs and putting finished outputs
+// files.cpp - opening and reading inputs, cutting outputs and putting finished outputs
 // in place, on POSIX and on Windows.
 #include "export/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -132,21 +133,56 @@ std::wstring export_Utf16(const std::string& path) {
     return wide;
 }
 
-std::FILE* export_OpenInput(const std::string& path) {
+bool export_OpenInput(const std::string& path, InputFile& file) {
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe, a
     // console or a printer does, and GetFileType tells it from a disk file.
     const HANDLE handle = CreateFileW(export_Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoOf(GetLastError());
-        return nullptr;
+        return false;
     }
+    LARGE_INTEGER size{};
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
         errno = EINVAL;
-        return nullptr;
+        return false;
     }
-    return streamOf(handle, _O_RDONLY, "rb");
+    if (GetFileSizeEx(handle, &size) == 0) {
+        errno = errnoOf(GetLastError());
+        CloseHandle(handle);
+        return false;
+    }
+    file.handle = reinterpret_cast<std::intptr_t>(handle);
+    file.size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
+std::int64_t export_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+    // A synchronous handle reads at the offset OVERLAPPED names and waits for it.
+    std::size_t done = 0;
+    while (done < count) {
+        OVERLAPPED at{};
+        const std::uint64_t where = offset + done;
+        at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(where >> 32);
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (ReadFile(reinterpret_cast<HANDLE>(file.handle), bytes + done, ask, &got, &at) == 0) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            errno = errnoOf(error);
+            return -1;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+void export_CloseInput(InputFile& file) {
+    if (file.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(file.handle));
+    file.handle = -1;
 }
 
 bool export_TruncateFile(std::FILE* file, std::uint64_t size) {
@@ -290,21 +326,40 @@ void flushFolderOf(const std::string& path) {
 
 }  // namespace
 
-std::FILE* export_OpenInput(const std::string& path) {
+bool export_OpenInput(const std::string& path, InputFile& file) {
     // O_NONBLOCK: opening a named pipe with no writer returns at once
     // instead of waiting for one. It has no effect on a regular file's reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd == -1) return nullptr;
+    if (fd == -1) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         errno = error;
-        return nullptr;
+        return false;
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) ::close(fd);
-    return file;
+    file.handle = fd;
+    file.size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+std::int64_t export_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(static_cast<int>(file.handle), bytes + done, count - done, static_cast<off_t>(offset + done));
+        if (got == -1 && errno == EINTR) continue;
+        if (got == -1) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+void export_CloseInput(InputFile& file) {
+    // Nothing was written to it, so a failing close loses nothing.
+    if (file.handle != -1) ::close(static_cast<int>(file.handle));
+    file.handle = -1;
 }
 
 bool export_TruncateFile(std::FILE* file, std::uint64_t size) {
@@ -388,7 +443,3 @@ void export_RemoveOutputInProgress() {
 
 #endif
 
-void export_CloseInput(std::FILE* file) {
-    // Nothing was written to it, so a failing close loses nothing.
-    if (file != nullptr) std::fclose(file);
-}

@@ -1,21 +1,33 @@
 // files.h - the little the exporters and the command need from the
 // operating system beyond standard C++: opening an input without ever
-// blocking (a named pipe with no writer would hang the window in open),
+// blocking (a named pipe with no writer would hang the window in open) and
+// reading only the bytes asked for,
 // cutting a CSV back to its last whole row after a failed write, and output
 // files that appear whole or not at all. Paths are UTF-8 on every platform
 // (Windows gets them through its wide calls). One definition per platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// Opens `path` for binary reading if it is a regular file. Null for anything
-// else, a missing file, a folder, a pipe or a device alike; errno then holds
-// the reason when there is one.
-std::FILE* export_OpenInput(const std::string& path);
+// An input file open for reading at any offset, never mapped: a file cut
+// while mapped would end the process. Its size is taken once, at the open.
+struct InputFile {
+    std::intptr_t handle = -1;  // a file descriptor (POSIX) or a HANDLE (Windows); -1 when none
+    std::uint64_t size = 0;
+};
+
+// Opens `path` for reading if it is a regular file. False for anything else,
+// a missing file, a folder, a pipe or a device alike; errno then holds the
+// reason when there is one.
+bool export_OpenInput(const std::string& path, InputFile& file);
+// Reads up to `count` bytes at byte `offset`: answers how many (fewer only
+// where the file ends), or -1 with errno when the file cannot be read.
+std::int64_t export_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count);
 // Closes an input file that may not have been opened.
-void export_CloseInput(std::FILE* file);
+void export_CloseInput(InputFile& file);
 // Cuts an open, unbuffered file to its first `size` bytes; false when it cannot.
 bool export_TruncateFile(std::FILE* file, std::uint64_t size);
 

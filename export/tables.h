@@ -1,13 +1,14 @@
 // tables.h - every table the tool writes, described once: its name, the
-// input files it reads, its columns (CSV header, Japanese title and meaning,
-// kind of value) and the reader that turns those files into typed rows. An
+// input files it reads record by record, and its columns, each with its CSV
+// name, Japanese title, meaning and unit, kind of value, and the bytes it
+// comes from or how it is computed. The reading, the rows, the workbook's
+// dictionary and the guides' column tables all follow from the columns. An
 // output format is a RowSink; the window, the command, the tests, the fuzzer
 // and the benchmark all take the tables from export_Tables().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -19,22 +20,25 @@ enum ValueKind {
     kValueText,     // a short ASCII label
 };
 
-struct ColumnDescription {
-    const char* name;     // the CSV header's name
-    const char* title;    // short Japanese title (UTF-8), the workbook's header
-    const char* meaning;  // one line of Japanese (UTF-8), as the guide's dictionary says it
-    const char* unit;     // unit or range, in Japanese (UTF-8)
-    const char* source;   // file and byte offset, or what it is computed from
-    bool computed;        // derived rather than copied
-    ValueKind kind;
+// How a field is stored: little-endian, signed.
+enum FieldType {
+    kFieldNone,   // no field
+    kFieldInt32,
+    kFieldInt8,   // sign-extended
 };
 
-// One of a slot's input files.
-struct InputFileDescription {
-    const char* name;           // the file's own name, "retirerikisi.dat"
-    bool inDatFolder;           // under the slot's "dat" folder rather than beside it
-    std::uint64_t recordSize;   // bytes per record
-    std::size_t bufferSize;     // stdio buffer for reading it; 0 for stdio's own
+// A field of one record of an input file, at `offset` bytes from the record's start.
+struct FieldDescription {
+    SaveFile file;
+    std::uint32_t offset;
+    FieldType type;
+};
+
+// What a column's value is made of: a field, or an earlier column of the
+// same row (`column`, its name; then `field` is none).
+struct ColumnInput {
+    FieldDescription field;
+    const char* column;
 };
 
 // One value of a row; `kind` says which member holds it.
@@ -43,6 +47,37 @@ struct CellValue {
     std::int32_t integer;
     double ratio;
     const char* text;
+};
+
+constexpr std::size_t kMaxColumnInputs = 3;
+
+struct ColumnDescription {
+    const char* name;     // the CSV header's name
+    const char* title;    // short Japanese title (UTF-8), the workbook's header
+    const char* meaning;  // one line of Japanese (UTF-8), as the guide's dictionary says it
+    const char* unit;     // unit or range, in Japanese (UTF-8)
+    ValueKind kind;
+    ColumnInput inputs[kMaxColumnInputs];  // in order; the unused ones have neither field nor column
+    // Computes the value from the inputs' values, in order (an earlier
+    // column's integer); null for a column that is its one field as it is.
+    CellValue (*derive)(const std::int32_t* inputs) = nullptr;
+};
+
+// A field of `file`.
+constexpr ColumnInput export_Field(SaveFile file, std::uint32_t offset, FieldType type = kFieldInt32) {
+    return ColumnInput{.field = {file, offset, type}, .column = nullptr};
+}
+// An earlier column of the row, by name.
+constexpr ColumnInput export_Column(const char* name) {
+    return ColumnInput{.field = {kFileRetired, 0, kFieldNone}, .column = name};
+}
+
+// One of a slot's input files.
+struct InputFileDescription {
+    const char* name;              // the file's own name, "retirerikisi.dat"
+    bool inDatFolder;              // under the slot's "dat" folder rather than beside it
+    std::uint64_t recordSize;      // bytes per record
+    ExportEndReason endReason;     // how a table ends when this file runs out first
 };
 
 struct TableDescription;
@@ -61,25 +96,22 @@ struct RowSink {
     bool (*finish)(void* context, std::uint64_t& rows, int& error);
 };
 
-// The open inputs of a table being read, in the order of table.inputs.
 constexpr std::size_t kMaxTableInputs = 3;
-struct TableReading {
-    std::FILE* inputs[kMaxTableInputs];
-    const ExportHooks* hooks;
-    const RowSink* sink;
-    ExportOutcome end;  // set by the reader: how the table ended
-};
 
 struct TableDescription {
     const char* name;        // "Rdata": the CSV file's stem; the command's --table is its lower case
     const char* title;       // the workbook sheet's Japanese name (UTF-8)
     const char* fileName;    // "Rdata.csv", the window's file
+    // Read side by side, one record of each per row, the nth with the nth.
     std::span<const SaveFile> inputs;
     std::span<const ColumnDescription> columns;
-    int pumpsBeforeStart;    // message pumps before the progress screen (the game's buffer clearing)
-    // Reads every record and hands the rows to reading.sink; answers true
-    // when the pump asked to quit, false at one of the ends (reading.end).
-    bool (*read)(TableReading& reading);
+    // Fields that name the same thing in every input; records that disagree
+    // end the table (kEndIdMismatch).
+    std::span<const ColumnInput> pairedBy;
+    // The fields whose values `passes` takes to say whether a record's row
+    // is written; no `passes`, every row is.
+    std::span<const ColumnInput> gate;
+    bool (*passes)(const std::int32_t* values);
 };
 
 // Every table, in the order the tool offers them.
@@ -90,10 +122,17 @@ extern const TableDescription kYdataTable;
 // The input files, indexed by SaveFile.
 const InputFileDescription& export_InputFile(SaveFile file);
 
+// Where a column's value comes from, as the guides and the workbook's
+// dictionary say it: "retirerikisi.dat 100, 104", "sinchou, taijuu, r_kiroku.dat 19860".
+std::string export_ColumnSource(const ColumnDescription& column);
+// The same as the Japanese guide and the workbook's dictionary sheet write
+// it: a computed column's inside "計算（…）".
+std::string export_ColumnSourceJa(const ColumnDescription& column);
+
 // Runs `table` for `slot` of the game in `game` into `sink`: opens the
 // inputs, begins the sink, reads, closes the inputs and finishes the sink.
 ExportOutcome export_WriteTable(const TableDescription& table, SaveSlot slot, const std::string& game,
-                                const RowSink& sink, const ExportHooks& hooks);
+                                const RowSink& sink, const ExportProgress& progress);
 // The same into a CSV file (or standard output), byte for byte as the window writes it.
 ExportOutcome export_WriteCsv(const TableDescription& table, SaveSlot slot, const ExportPaths& paths,
-                              const ExportHooks& hooks);
+                              const ExportProgress& progress);

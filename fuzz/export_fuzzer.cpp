@@ -63,9 +63,6 @@ constexpr std::size_t kCareerWordOffsets[] = {
 constexpr std::size_t kCareerPackedSize = 4 * std::size(kCareerWordOffsets);
 static_assert(kCareerPackedSize == 172, "lead word, 37 block fields, 5 tail values");
 
-// The exporters clear their buffers with one pump per byte before opening.
-constexpr long kClearingPumps = 440;
-
 // The header line a table's columns make.
 std::string headerOf(const TableDescription& table) {
     std::string header;
@@ -102,6 +99,7 @@ struct InputCursor {
     std::size_t at;
 };
 
+// The steps an export told of: its start, and those of its records.
 struct RunLog {
     long pumps;
     int progressShown;
@@ -214,15 +212,16 @@ std::string readOutputFile(const char* name) {
     return text;
 }
 
-// Hooks that count pump calls and progress screens and never ask to quit.
-ExportHooks countingHooks(RunLog& log) {
-    ExportHooks hooks;
-    hooks.pump = [&log] {
-        ++log.pumps;
-        return 0;
-    };
-    hooks.showProgress = [&log] { ++log.progressShown; };
-    return hooks;
+// Counts the steps of an export, the start apart, and never asks to quit.
+int countStep(void* context, const ExportStep& step) {
+    RunLog& log = *static_cast<RunLog*>(context);
+    if (step.kind == kStepStart) ++log.progressShown;
+    else ++log.pumps;
+    return 0;
+}
+
+ExportProgress countingProgress(RunLog& log) {
+    return ExportProgress{&log, countStep};
 }
 
 // The lines of a CSV text, each of which must end in "\r\n" and hold no other line break.
@@ -352,9 +351,9 @@ void checkRdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
                             : expectedReason == kEndRetiredFile               ? (files.retired.size() % kRetiredSize != 0 ? kRecordCut : kRecordNone)
                                                                               : (files.career.size() % kCareerSize != 0 ? kRecordCut : kRecordNone);
     check(out.last == last, "Rdata export told a cut record and a clean end apart wrongly");
-    check(log.progressShown == 1, "Rdata export did not show its progress exactly once");
-    // Clearing, then three pumps per record pair and one for the record that is not there.
-    check(log.pumps <= kClearingPumps + 3 * static_cast<long>(wholeRetired) + 3, "Rdata export pumped too often");
+    check(log.progressShown == 1, "Rdata export did not start exactly once");
+    // Three steps per record pair and one for the record that is not there.
+    check(log.pumps <= 3 * static_cast<long>(wholeRetired) + 3, "Rdata export took too many steps");
 
     const std::vector<std::string_view> lines = splitLines(text, "Rdata.csv");
     check(lines[0] == headerOf(kRdataTable), "Rdata.csv header wrong", lines[0]);
@@ -374,8 +373,8 @@ void checkYdata(const SlotFiles& files, const ExportOutcome& out, const RunLog& 
     check(out.last == (files.champion.size() % kChampionSize != 0 ? kRecordCut : kRecordNone),
           "Ydata export told a cut record and a clean end apart wrongly");
     check(out.rows == wholeChampions, "Ydata export counted other rows than it wrote");
-    check(log.progressShown == 1, "Ydata export did not show its progress exactly once");
-    check(log.pumps <= 2 * static_cast<long>(wholeChampions) + 2, "Ydata export pumped too often");
+    check(log.progressShown == 1, "Ydata export did not start exactly once");
+    check(log.pumps <= 2 * static_cast<long>(wholeChampions) + 2, "Ydata export took too many steps");
 
     const std::vector<std::string_view> lines = splitLines(text, "Ydata.csv");
     check(lines[0] == headerOf(kYdataTable), "Ydata.csv header wrong", lines[0]);
@@ -444,11 +443,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunLog rlog{};
     const ExportOutcome r =
-        export_WriteCsv(kRdataTable, files.slot, {"..", kRdataTable.fileName}, countingHooks(rlog));
+        export_WriteCsv(kRdataTable, files.slot, {"..", kRdataTable.fileName}, countingProgress(rlog));
     const std::string rdata = readOutputFile(kRdataTable.fileName);
     RunLog ylog{};
     const ExportOutcome y =
-        export_WriteCsv(kYdataTable, files.slot, {"..", kYdataTable.fileName}, countingHooks(ylog));
+        export_WriteCsv(kYdataTable, files.slot, {"..", kYdataTable.fileName}, countingProgress(ylog));
     const std::string ydata = readOutputFile(kYdataTable.fileName);
     leaveToolFolder();
 

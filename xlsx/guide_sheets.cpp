@@ -188,8 +188,7 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
     for (const TableDescription* table : export_Tables()) {
         for (std::size_t i = 0; i < table->columns.size() && written; ++i) {
             const ColumnDescription& column = table->columns[i];
-            const std::string source =
-                column.computed ? std::string("計算（").append(column.source).append("）") : std::string(column.source);
+            const std::string source = export_ColumnSourceJa(column);
             ++row;
             const char* texts[] = {table->title, nullptr, column.title, column.name, column.meaning, column.unit,
                                    source.c_str(), kindName(column.kind)};

@@ -172,17 +172,27 @@ GameGuard fixture_EnterGame() {
     return GameGuard(game, &fixture_LeaveGame);
 }
 
-ExportHooks fixture_Hooks(PumpLog& log, const char* outputName) {
-    ExportHooks hooks;
-    hooks.pump = [&log] {
-        ++log.calls;
-        return log.calls == log.quitAtCall ? -1 : 0;
-    };
-    hooks.showProgress = [&log, outputName] {
+namespace {
+
+int loggedStep(void* context, const ExportStep& step) {
+    PumpLog& log = *static_cast<PumpLog*>(context);
+    log.steps.push_back(step);
+    const int pumps = step.kind == kStepStart ? log.startPumps : 1;
+    for (int i = 0; i < pumps; ++i) {
+        if (++log.calls == log.quitAtCall) return -1;
+    }
+    if (step.kind == kStepStart) {
         log.progressAtCall = log.calls;
-        log.outputExistedAtProgress = fs::exists(outputName);
-    };
-    return hooks;
+        log.outputExistedAtProgress = fs::exists(log.outputName);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ExportProgress fixture_Progress(PumpLog& log, const char* outputName) {
+    log.outputName = outputName;
+    return ExportProgress{&log, loggedStep};
 }
 
 int fixture_OpenFileCount() {

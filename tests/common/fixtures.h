@@ -80,15 +80,20 @@ using GameGuard = std::unique_ptr<GameFolder, decltype(&fixture_LeaveGame)>;
 // moves into tool; the guard moves back and removes it all.
 GameGuard fixture_EnterGame();
 
-// Pump calls seen by an export, the call that answers -1 (0: none) and the
-// call count when the progress screen was shown (-1: never).
+// A stand-in for the window's part in an export: `startPumps` pumps at the
+// start (the window's buffer clearing before Rdata), then one per step. It
+// logs the pumps, the call that answers -1 (0: none), the pump count when
+// the progress screen was shown (-1: never) and every step.
 struct PumpLog {
+    int startPumps = 0;
     int calls = 0;
     int quitAtCall = 0;
     int progressAtCall = -1;
     bool outputExistedAtProgress = false;
+    const char* outputName = nullptr;
+    std::vector<ExportStep> steps;
 };
-ExportHooks fixture_Hooks(PumpLog& log, const char* outputName);
+ExportProgress fixture_Progress(PumpLog& log, const char* outputName);
 
 // Open file descriptors of this process, to see that failures close their files.
 int fixture_OpenFileCount();

@@ -34,17 +34,17 @@ TEST(GeneratedGame, EverySlotMatchesTheIndependentOracle) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const fs::path previousCwd = fs::current_path();
     fs::current_path(fs::path(root) / "tool");
-    const ExportHooks noHooks;
+    const ExportProgress noProgress{};
     for (SaveSlot slot = 0; slot <= 5; ++slot) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         const fs::path expected = fs::path(root) / "expected" / ("slot" + std::to_string(slot));
 
-        const ExportOutcome r = export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, noHooks);
+        const ExportOutcome r = export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, noProgress);
         EXPECT_EQ(r.status, kExportFinished);
         EXPECT_EQ(std::string(reasonName(r.reason)) + "\n", fixture_ReadFile(expected / "rreason.txt"));
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), fixture_ReadFile(expected / "Rdata.csv"));
 
-        const ExportOutcome y = export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, noHooks);
+        const ExportOutcome y = export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, noProgress);
         EXPECT_EQ(y.status, kExportFinished);
         EXPECT_EQ(std::string(reasonName(y.reason)) + "\n", fixture_ReadFile(expected / "yreason.txt"));
         EXPECT_EQ(fixture_ReadFile("Ydata.csv"), fixture_ReadFile(expected / "Ydata.csv"));

@@ -42,7 +42,7 @@ TEST(InputFiles, AnythingButARegularFileFailsToOpen) {
             writeSlot();
             fixture_ReplaceWithSpecial(export_SlotPath("..", 5, c.file), kind);
             const int openBefore = fixture_OpenFileCount();
-            const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportHooks{});
+            const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportProgress{});
             EXPECT_EQ(out.status, kExportInputFailed);
             EXPECT_EQ(out.file, c.file);
             EXPECT_EQ(fixture_OpenFileCount(), openBefore);
@@ -59,7 +59,7 @@ TEST(InputFiles, ALinkToARegularFileIsThatFile) {
         const fs::path path = export_SlotPath("..", 5, c.file);
         fs::rename(path, path.string() + ".real");
         fs::create_symlink(path.filename().string() + ".real", path);
-        const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportHooks{});
+        const ExportOutcome out = export_WriteCsv(*c.table, 5, {"..", c.table->fileName}, ExportProgress{});
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.rows, 1u);
     }

@@ -2,6 +2,10 @@
 // reasons, the pump points, open and write failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -23,6 +27,7 @@ const std::string kHeader =
     "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
     "hidarikotenage,migisukuinage,hidarisukuinage\r\n";
 
+// The window's pumps while it clears its buffers, before the progress screen.
 constexpr int kClearingPumps = 440;
 
 void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
@@ -36,7 +41,8 @@ void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
 }
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, fixture_Hooks(log, "Rdata.csv"));
+    log.startPumps = kClearingPumps;
+    return export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, fixture_Progress(log, "Rdata.csv"));
 }
 
 TEST(RetiredExport, EmptyFileWritesTheHeaderOnly) {
@@ -167,6 +173,68 @@ TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
     }
 }
 
+// Makes the open input at `path` unreadable: its descriptor now names a
+// file open for writing only, so the next read of it fails (EBADF).
+void breakOpenInput(const fs::path& path) {
+    const fs::path target = fs::canonical(path);
+    const int writeOnly = ::open(path.c_str(), O_WRONLY);
+    ASSERT_NE(writeOnly, -1);
+    bool broken = false;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const int fd = std::stoi(entry.path().filename().string());
+        if (fd == writeOnly || fs::read_symlink(entry.path(), error) != target || error) continue;
+        ASSERT_NE(::dup2(writeOnly, fd), -1);
+        broken = true;
+    }
+    ::close(writeOnly);
+    ASSERT_TRUE(broken) << path << " is not open";
+}
+
+// A read that fails part way through the files ends the export at the
+// record it was reading, whichever of its bytes the failing read was for.
+TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
+    const struct {
+        SaveFile file;
+        std::uint64_t record;
+        ExportEndReason reason;
+        std::uint64_t offset;
+    } cases[] = {
+        {kFileCareer, 0, kEndCareerFile, 0},
+        {kFileCareer, 1, kEndCareerFile, kCareerSize},
+        {kFileCareer, 2, kEndCareerFile, 2 * kCareerSize},
+        {kFileRetired, 0, kEndRetiredFile, 0},
+        {kFileRetired, 2, kEndRetiredFile, 2 * kRetiredSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file == kFileCareer ? "career" : "retired") + " record " +
+                     std::to_string(c.record));
+        auto game = fixture_EnterGame();
+        writePairs(1, {1, 2, 3, 4});
+        struct Breaker {
+            SaveFile file;
+            std::uint64_t record;
+        } breaker{c.file, c.record};
+        const ExportProgress progress = {&breaker, [](void* context, const ExportStep& step) {
+            const Breaker& b = *static_cast<const Breaker*>(context);
+            if (step.kind == kStepRead && step.file == b.file && step.record == b.record)
+                breakOpenInput(export_SlotPath("..", 1, b.file));
+            return 0;
+        }};
+        const ExportOutcome out = export_WriteCsv(kRdataTable, 1, {"..", "Rdata.csv"}, progress);
+        EXPECT_EQ(out.status, kExportFinished);
+        EXPECT_EQ(out.reason, c.reason);
+        EXPECT_EQ(out.last, kRecordFailed);
+        EXPECT_EQ(out.file, c.file);
+        EXPECT_EQ(out.offset, c.offset);
+        EXPECT_EQ(out.error, EBADF);
+        EXPECT_EQ(out.rows, c.record);
+        std::string rows;
+        for (std::int32_t id = 1; id <= static_cast<std::int32_t>(c.record); ++id) rows += fixture_ExpectedRow(id);
+        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + rows);
+    }
+}
+
 TEST(RetiredExport, PumpsWhileClearingThenThreeTimesPerPair) {
     auto game = fixture_EnterGame();
     writePairs(1, {1, 2});
@@ -175,6 +243,18 @@ TEST(RetiredExport, PumpsWhileClearingThenThreeTimesPerPair) {
     EXPECT_EQ(log.progressAtCall, kClearingPumps);
     EXPECT_FALSE(log.outputExistedAtProgress);
     EXPECT_EQ(log.calls, kClearingPumps + 3 * 2 + 1);
+    // The steps name the file and the record each one is about.
+    const ExportStep expected[] = {
+        {kStepStart, kFileRetired, 0}, {kStepRead, kFileRetired, 0}, {kStepRead, kFileCareer, 0},
+        {kStepRow, kFileCareer, 0},    {kStepRead, kFileRetired, 1}, {kStepRead, kFileCareer, 1},
+        {kStepRow, kFileCareer, 1},    {kStepRead, kFileRetired, 2}};
+    ASSERT_EQ(log.steps.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.steps[i].kind, expected[i].kind);
+        EXPECT_EQ(log.steps[i].file, expected[i].file);
+        EXPECT_EQ(log.steps[i].record, expected[i].record);
+    }
 }
 
 TEST(RetiredExport, PumpAnsweringQuitStopsAtOnceAndKeepsTheRowsSoFar) {

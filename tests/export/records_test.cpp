@@ -1,25 +1,59 @@
 // records_test.cpp - decoding the three record layouts and stopping at a
-// file's end, including records the end cuts short.
+// file's end, including records the end cuts short, and reads that fail.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 
 #include "export/records.h"
+#include "export/tables.h"
 #include "fixtures.h"
 
 namespace {
 
-// A temporary file holding `bytes`, positioned at its start.
-std::FILE* fileWith(const Bytes& bytes) {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return nullptr;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    return file;
+enum RecordKind { kRetired, kCareer, kChampion };
+
+SaveFile fileOf(RecordKind kind) {
+    return kind == kRetired ? kFileRetired : kind == kCareer ? kFileCareer : kFileChampion;
+}
+
+const TableDescription& tableOf(RecordKind kind) {
+    return kind == kChampion ? kYdataTable : kRdataTable;
+}
+
+// A reader of `bytes`, written to a file of the game folder the caller
+// entered, as its table reads them. The caller closes reader.file.
+bool startReader(RecordKind kind, const Bytes& bytes, RecordReader& reader) {
+    const std::string path = "records-" + std::to_string(static_cast<int>(kind)) + ".dat";
+    fixture_WriteFile(path, bytes);
+    InputFile input;
+    if (!export_OpenInput(path, input)) return false;
+    export_StartRecords(reader, tableOf(kind), fileOf(kind), input);
+    return true;
+}
+
+struct FieldValue {
+    std::uint32_t offset;
+    FieldType type;
+    std::int32_t expected;
+};
+
+// Reads the one record of `bytes` and checks its fields.
+void expectFields(RecordKind kind, const Bytes& bytes, std::initializer_list<FieldValue> fields) {
+    RecordReader reader;
+    ASSERT_TRUE(startReader(kind, bytes, reader));
+    ASSERT_EQ(export_ReadRecord(reader), kRecordWhole);
+    for (const FieldValue& f : fields) {
+        EXPECT_EQ(export_FieldValue(reader, {fileOf(kind), f.offset, f.type}), f.expected) << "at " << f.offset;
+    }
+    export_CloseInput(reader.file);
 }
 
 TEST(RecordReaders, RetiredRecordDecodesLittleEndianSignedFields) {
+    auto game = fixture_EnterGame();
     Bytes bytes = fixture_Retired(0x01020304);
     fixture_SetByte(bytes, kRetiredAtHeyaID, 0xFF);
     fixture_SetInt32(bytes, kRetiredAtGate1, INT_MIN);
@@ -27,83 +61,58 @@ TEST(RecordReaders, RetiredRecordDecodesLittleEndianSignedFields) {
     fixture_SetByte(bytes, kRetiredAtRank, 0xFE);
     fixture_SetInt32(bytes, kRetiredAtWinCount, -2);
     fixture_SetInt32(bytes, kRetiredAtRetireage, INT_MAX);
-    std::FILE* file = fileWith(bytes);
-    ASSERT_NE(file, nullptr);
-    RetiredWrestlerRecord r{};
-    ASSERT_EQ(export_ReadRetiredWrestler(file, r), kRecordWhole);
-    EXPECT_EQ(r.rikisiID, 0x01020304);
-    EXPECT_EQ(r.heyaID, -1);
-    EXPECT_EQ(r.exportGate1, INT_MIN);
-    EXPECT_EQ(r.exportGate2, -128);
-    EXPECT_EQ(r.rank, -2);
-    EXPECT_EQ(r.yuushousuu, 8);
-    EXPECT_EQ(r.kinbosisuu, 9);
-    EXPECT_EQ(r.shukunshousuu, 10);
-    EXPECT_EQ(r.kantoushousuu, 11);
-    EXPECT_EQ(r.ginoushousuu, 12);
-    EXPECT_EQ(r.winCount, -2);
-    EXPECT_EQ(r.lossCount, 10);
-    EXPECT_EQ(r.retireage, INT_MAX);
-    std::fclose(file);
+    expectFields(kRetired, bytes,
+                 {{kRetiredAtRikisiID, kFieldInt32, 0x01020304},
+                  {kRetiredAtHeyaID, kFieldInt8, -1},
+                  {kRetiredAtGate1, kFieldInt32, INT_MIN},
+                  {kRetiredAtGate2, kFieldInt8, -128},
+                  {kRetiredAtRank, kFieldInt8, -2},
+                  {80, kFieldInt32, 8},
+                  {84, kFieldInt32, 9},
+                  {88, kFieldInt32, 10},
+                  {92, kFieldInt32, 11},
+                  {96, kFieldInt32, 12},
+                  {kRetiredAtWinCount, kFieldInt32, -2},
+                  {kRetiredAtLossCount, kFieldInt32, 10},
+                  {kRetiredAtRetireage, kFieldInt32, INT_MAX}});
 }
 
 TEST(RecordReaders, CareerRecordDecodesBlockAndTail) {
+    auto game = fixture_EnterGame();
     Bytes bytes = fixture_Career(-77);
     fixture_SetBlockInt32(bytes, kBlockAtTokui, 0x7F00FF01);
     fixture_SetBlockInt32(bytes, kBlockAtGankoStored, -100);
     const std::int32_t tail[] = {3, -4, 5, INT_MIN, INT_MAX};
     for (std::size_t i = 0; i < 5; ++i) fixture_SetTailInt32(bytes, i, tail[i]);
-    std::FILE* file = fileWith(bytes);
-    ASSERT_NE(file, nullptr);
-    CareerRecord c{};
-    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
-    EXPECT_EQ(c.rikisiID, -77);
-    EXPECT_EQ(c.tokui, 0x7F00FF01);
-    EXPECT_EQ(c.sinchou, 185);
-    EXPECT_EQ(c.taijuu, 150);
-    EXPECT_EQ(c.sekkyokusei, 17);
-    EXPECT_EQ(c.tossinnryoku, 20);
-    EXPECT_EQ(c.hidariakuryoku, 38);
-    EXPECT_EQ(c.konjou, 40);
-    EXPECT_EQ(c.nebari, 41);
-    EXPECT_EQ(c.gankoStored, -100);
-    EXPECT_EQ(c.migiuwatenage, 45);
-    EXPECT_EQ(c.hidarisukuinage, 52);
-    EXPECT_EQ(c.asihakobi, 42);
-    EXPECT_EQ(c.juunansei, 43);
-    EXPECT_EQ(c.zaiisuu3, 3);
-    EXPECT_EQ(c.zaiisuu4, -4);
-    EXPECT_EQ(c.zaiisuu5, 5);
-    EXPECT_EQ(c.staminaAdjust, INT_MIN);
-    EXPECT_EQ(c.agilityAdjust, INT_MAX);
-    std::fclose(file);
+    // Offsets from the record's start: the block follows a 4-byte lead word.
+    constexpr std::uint32_t block = 4, tailAt = 4 + 19840;
+    expectFields(kCareer, bytes,
+                 {{block + kBlockAtRikisiID, kFieldInt32, -77},
+                  {block + kBlockAtTokui, kFieldInt32, 0x7F00FF01},
+                  {block + kBlockAtSinchou, kFieldInt32, 185},
+                  {block + kBlockAtTaijuu, kFieldInt32, 150},
+                  {block + 19464, kFieldInt32, 17},   // sekkyokusei
+                  {block + 19480, kFieldInt32, 20},   // tossinnryoku
+                  {block + 19624, kFieldInt32, 38},   // hidariakuryoku
+                  {block + 19636, kFieldInt32, 40},   // konjou
+                  {block + 19644, kFieldInt32, 41},   // nebari
+                  {block + kBlockAtGankoStored, kFieldInt32, -100},
+                  {block + 19656, kFieldInt32, 45},   // migiuwatenage
+                  {block + 19712, kFieldInt32, 52},   // hidarisukuinage
+                  {block + 19720, kFieldInt32, 42},   // asihakobi
+                  {block + 19724, kFieldInt32, 43},   // juunansei
+                  {tailAt, kFieldInt32, 3},
+                  {tailAt + 4, kFieldInt32, -4},
+                  {tailAt + 8, kFieldInt32, 5},
+                  {tailAt + 12, kFieldInt32, INT_MIN},
+                  {tailAt + 16, kFieldInt32, INT_MAX}});
 }
 
 TEST(RecordReaders, ChampionRecordSignExtendsRank) {
-    std::FILE* file = fileWith(fixture_Champion(1990, 11, 14, -1, 0xFF));
-    ASSERT_NE(file, nullptr);
-    ChampionRecord c{};
-    ASSERT_EQ(export_ReadChampion(file, c), kRecordWhole);
-    EXPECT_EQ(c.year, 1990);
-    EXPECT_EQ(c.month, 11);
-    EXPECT_EQ(c.win, 14);
-    EXPECT_EQ(c.lost, -1);
-    EXPECT_EQ(c.rank, -1);
-    std::fclose(file);
-}
-
-enum RecordKind { kRetired, kCareer, kChampion };
-
-RecordRead readOne(RecordKind kind, std::FILE* file) {
-    RetiredWrestlerRecord r{};
-    CareerRecord c{};
-    ChampionRecord y{};
-    switch (kind) {
-        case kRetired: return export_ReadRetiredWrestler(file, r);
-        case kCareer: return export_ReadCareer(file, c);
-        case kChampion: return export_ReadChampion(file, y);
-    }
-    return kRecordFailed;
+    auto game = fixture_EnterGame();
+    expectFields(kChampion, fixture_Champion(1990, 11, 14, -1, 0xFF),
+                 {{0, kFieldInt32, 1990}, {4, kFieldInt32, 11}, {8, kFieldInt32, 14}, {12, kFieldInt32, -1},
+                  {28, kFieldInt8, -1}});
 }
 
 Bytes wholeRecord(RecordKind kind) {
@@ -143,40 +152,53 @@ const CutCase kCutCases[] = {
 // A record cut short is no record, told apart from a clean end: the whole
 // one before it reads, then nothing does.
 TEST(RecordReaders, RecordCutShortCountsAsTheEnd) {
+    auto game = fixture_EnterGame();
     for (const CutCase& c : kCutCases) {
         SCOPED_TRACE(c.name);
         const Bytes whole = wholeRecord(c.kind);
-        std::FILE* file = fileWith(fixture_Concat({whole, fixture_Cut(whole, c.bytesLeft)}));
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(readOne(c.kind, file), kRecordWhole);
-        EXPECT_EQ(readOne(c.kind, file), c.bytesLeft == 0 ? kRecordNone : kRecordCut);
-        EXPECT_EQ(readOne(c.kind, file), kRecordNone);
-        std::fclose(file);
+        RecordReader reader;
+        ASSERT_TRUE(startReader(c.kind, fixture_Concat({whole, fixture_Cut(whole, c.bytesLeft)}), reader));
+        EXPECT_EQ(export_ReadRecord(reader), kRecordWhole);
+        EXPECT_EQ(export_ReadRecord(reader), c.bytesLeft == 0 ? kRecordNone : kRecordCut);
+        EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
+        export_CloseInput(reader.file);
     }
 }
 
-// A stream that cannot be read (here one opened for writing only) is a
+// A file that cannot be read (here one opened for writing only) is a
 // failure, not an end.
 TEST(RecordReaders, UnreadableFileIsAFailureNotAnEnd) {
+    auto game = fixture_EnterGame();
     for (RecordKind kind : {kRetired, kCareer, kChampion}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        std::FILE* file = std::fopen("/dev/null", "wb");
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(readOne(kind, file), kRecordFailed);
-        std::fclose(file);
+        fixture_WriteFile("unreadable.dat", wholeRecord(kind));
+        const int fd = ::open("unreadable.dat", O_WRONLY);
+        ASSERT_NE(fd, -1);
+        RecordReader reader;
+        export_StartRecords(reader, tableOf(kind), fileOf(kind), InputFile{fd, wholeRecord(kind).size()});
+        errno = 0;
+        EXPECT_EQ(export_ReadRecord(reader), kRecordFailed);
+        EXPECT_EQ(errno, EBADF);
+        ::close(fd);
     }
 }
 
 TEST(RecordReaders, ConsecutiveRecordsReadInOrder) {
-    std::FILE* file = fileWith(fixture_Concat({fixture_Career(10), fixture_Career(20)}));
-    ASSERT_NE(file, nullptr);
-    CareerRecord c{};
-    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
-    EXPECT_EQ(c.rikisiID, 10);
-    ASSERT_EQ(export_ReadCareer(file, c), kRecordWhole);
-    EXPECT_EQ(c.rikisiID, 20);
-    EXPECT_EQ(export_ReadCareer(file, c), kRecordNone);
-    std::fclose(file);
+    auto game = fixture_EnterGame();
+    for (RecordKind kind : {kRetired, kCareer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const Bytes records = kind == kRetired ? fixture_Concat({fixture_Retired(10), fixture_Retired(20), fixture_Retired(30)})
+                                               : fixture_Concat({fixture_Career(10), fixture_Career(20), fixture_Career(30)});
+        const FieldDescription id = {fileOf(kind), kind == kRetired ? 0u : 4u, kFieldInt32};
+        RecordReader reader;
+        ASSERT_TRUE(startReader(kind, records, reader));
+        for (std::int32_t expected : {10, 20, 30}) {
+            ASSERT_EQ(export_ReadRecord(reader), kRecordWhole);
+            EXPECT_EQ(export_FieldValue(reader, id), expected);
+        }
+        EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
+        export_CloseInput(reader.file);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // once (one inside the other's pump) share nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,7 +57,7 @@ const GuideCase kGuides[] = {
     {"README.md", {"Rdata.csv: retired wrestlers, 52 columns", "Ydata.csv: tournament champions, 5 columns"}, false},
 };
 
-TEST(TableDescriptions, TheGuidesDictionariesSayWhatTheDescriptionsSay) {
+TEST(TableDescriptions, TheGuidesAndTheWorkbooksDictionarySayWhatTheDescriptionsSay) {
 #ifdef VELKART_SOURCE_DIR
     for (const GuideCase& guide : kGuides) {
         const std::string text = readText(std::string(VELKART_SOURCE_DIR) + "/" + guide.file);
@@ -72,10 +73,12 @@ TEST(TableDescriptions, TheGuidesDictionariesSayWhatTheDescriptionsSay) {
                 EXPECT_EQ(rows[c][0], std::to_string(c + 1));
                 // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
                 EXPECT_EQ(rows[c][1], std::string("`").append(column.name).append("`"));
+                // The Japanese guide's source text is the one the workbook's
+                // dictionary sheet writes (tests/xlsx holds the sheet to that guide).
                 const std::string source =
-                    !column.computed ? std::string(column.source)
-                    : guide.japanese ? std::string("計算（").append(column.source).append("）")
-                                     : std::string("computed: ").append(column.source);
+                    guide.japanese          ? export_ColumnSourceJa(column)
+                    : column.derive == nullptr ? export_ColumnSource(column)
+                                               : std::string("computed: ").append(export_ColumnSource(column));
                 EXPECT_EQ(rows[c][4], source) << column.name;
                 if (guide.japanese) {
                     EXPECT_EQ(rows[c][2], column.meaning) << column.name;
@@ -87,6 +90,34 @@ TEST(TableDescriptions, TheGuidesDictionariesSayWhatTheDescriptionsSay) {
 #else
     GTEST_SKIP() << "built without the source folder's path";
 #endif
+}
+
+// A field outside its file's record would be read from the next record; a
+// column named as an input must come earlier, or its value is not there yet.
+TEST(TableDescriptions, EveryInputIsInsideItsRecordOrAnEarlierColumn) {
+    for (const TableDescription* table : export_Tables()) {
+        for (std::size_t c = 0; c < table->columns.size(); ++c) {
+            const ColumnDescription& column = table->columns[c];
+            SCOPED_TRACE(std::string(table->name) + "." + column.name);
+            std::size_t inputs = 0;
+            for (const ColumnInput& input : column.inputs) {
+                if (input.column != nullptr) {
+                    bool earlier = false;
+                    for (std::size_t e = 0; e < c; ++e) earlier = earlier || std::string(table->columns[e].name) == input.column;
+                    EXPECT_TRUE(earlier) << input.column;
+                } else if (input.field.type != kFieldNone) {
+                    const std::uint64_t size = input.field.type == kFieldInt8 ? 1 : 4;
+                    EXPECT_LE(input.field.offset + size, export_InputFile(input.field.file).recordSize);
+                    EXPECT_NE(std::find(table->inputs.begin(), table->inputs.end(), input.field.file), table->inputs.end());
+                } else {
+                    continue;
+                }
+                ++inputs;
+            }
+            EXPECT_EQ(inputs == 1 || column.derive != nullptr, true) << "a copied column copies one field";
+            EXPECT_GE(inputs, 1u);
+        }
+    }
 }
 
 TEST(TableDescriptions, NamesAndTitlesAreUniqueWithinATable) {
@@ -102,23 +133,21 @@ TEST(TableDescriptions, NamesAndTitlesAreUniqueWithinATable) {
 
 // A one-column table whose only row is a text of `width` bytes.
 std::string gWideText;
-const ColumnDescription kWideColumns[] = {{"wide", "幅", "", "", "", true, kValueText}};
-const SaveFile kWideInputs[] = {kFileChampion};
-bool readWide(TableReading& reading) {
-    const CellValue cell{.kind = kValueText, .integer = 0, .ratio = 0, .text = gWideText.c_str()};
-    reading.sink->row(reading.sink->context, std::span<const CellValue>(&cell, 1));
-    reading.end = ExportOutcome{.reason = kEndChampionFile};
-    return false;
+CellValue wideText(const std::int32_t*) {
+    return CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = gWideText.c_str()};
 }
-const TableDescription kWideTable = {"Wide", "幅", "Wide.csv", kWideInputs, kWideColumns, 0, readWide};
+const ColumnDescription kWideColumns[] = {
+    {"wide", "幅", "", "", kValueText, {export_Field(kFileChampion, 0)}, wideText}};
+const SaveFile kWideInputs[] = {kFileChampion};
+const TableDescription kWideTable = {"Wide", "幅", "Wide.csv", kWideInputs, kWideColumns, {}, {}, nullptr};
 
 TEST(CsvSink, ARowWiderThanTheBufferIsWrittenWhole) {
     auto game = fixture_EnterGame();
-    fixture_WriteSlotFile(0, kFileChampion, {});
+    fixture_WriteSlotFile(0, kFileChampion, fixture_Champion(1, 2, 3, 4, 5));
     for (std::size_t width : {std::size_t{16380}, std::size_t{16384}, std::size_t{50000}}) {
         SCOPED_TRACE(width);
         gWideText.assign(width, 'w');
-        const ExportOutcome out = export_WriteCsv(kWideTable, 0, {"..", "Wide.csv"}, ExportHooks{});
+        const ExportOutcome out = export_WriteCsv(kWideTable, 0, {"..", "Wide.csv"}, ExportProgress{});
         EXPECT_EQ(out.status, kExportFinished);
         EXPECT_EQ(out.rows, 1u);
         EXPECT_EQ(fixture_ReadFile("Wide.csv"), std::string("wide\r\n").append(gWideText).append("\r\n"));
@@ -146,16 +175,19 @@ TEST(CsvSink, AnExportInsideAnothersPumpLeavesBothWhole) {
         expected2 += fixture_ExpectedRow(1000 + id);
     }
 
-    int pumps = 0;
-    ExportOutcome inner;
-    ExportHooks outerHooks;
-    outerHooks.pump = [&] {
+    struct Nested {
+        int steps = 0;
+        ExportOutcome inner;
+    } nested;
+    const ExportProgress outerProgress = {&nested, [](void* context, const ExportStep&) {
+        Nested& run = *static_cast<Nested*>(context);
         // Well into the outer export's reading, once.
-        if (++pumps == 600) inner = export_WriteCsv(kRdataTable, 2, {"..", "inner.csv"}, ExportHooks{});
+        if (++run.steps == 160) run.inner = export_WriteCsv(kRdataTable, 2, {"..", "inner.csv"}, ExportProgress{});
         return 0;
-    };
-    const ExportOutcome outer = export_WriteCsv(kRdataTable, 1, {"..", "outer.csv"}, outerHooks);
-    ASSERT_GE(pumps, 600);
+    }};
+    const ExportOutcome outer = export_WriteCsv(kRdataTable, 1, {"..", "outer.csv"}, outerProgress);
+    const ExportOutcome& inner = nested.inner;
+    ASSERT_GE(nested.steps, 160);
     EXPECT_EQ(outer.status, kExportFinished);
     EXPECT_EQ(inner.status, kExportFinished);
     const std::string outerText = fixture_ReadFile("outer.csv"), innerText = fixture_ReadFile("inner.csv");

@@ -58,7 +58,7 @@ TEST(WriteFailure, FileIsCutBackToItsLastWholeRow) {
     writeBigSlot();
     for (const TableDescription* table : export_Tables()) {
         // The whole table, written without a limit.
-        ASSERT_EQ(export_WriteCsv(*table, 1, {"..", table->fileName}, ExportHooks{}).status, kExportFinished);
+        ASSERT_EQ(export_WriteCsv(*table, 1, {"..", table->fileName}, ExportProgress{}).status, kExportFinished);
         const std::string whole = fixture_ReadFile(table->fileName);
         ASSERT_GT(whole.size(), 2 * 16384u);
         // Limits inside the first write, just past it, and inside the second.
@@ -66,7 +66,7 @@ TEST(WriteFailure, FileIsCutBackToItsLastWholeRow) {
             SCOPED_TRACE(std::string(table->name) + ", writes fail past byte " + std::to_string(limit));
             fs::remove(table->fileName);
             ExportOutcome out;
-            withFileSizeLimit(limit, [&] { out = export_WriteCsv(*table, 1, {"..", table->fileName}, ExportHooks{}); });
+            withFileSizeLimit(limit, [&] { out = export_WriteCsv(*table, 1, {"..", table->fileName}, ExportProgress{}); });
             EXPECT_EQ(out.status, kExportWriteFailed);
             const std::string kept = fixture_ReadFile(table->fileName);
             EXPECT_LE(kept.size(), limit);

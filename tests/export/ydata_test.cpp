@@ -16,7 +16,7 @@ namespace {
 const std::string kHeader = "year,month,win,lost,rank\r\n";
 
 ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    return export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, fixture_Hooks(log, "Ydata.csv"));
+    return export_WriteCsv(kYdataTable, slot, {"..", "Ydata.csv"}, fixture_Progress(log, "Ydata.csv"));
 }
 
 TEST(ChampionExport, CopiesEveryRecordAndNothingOfTheUnusedFields) {
