@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/double_click.h"
 #include "cli/options.h"
 #include "cli/system.h"
 #include "export/export.h"
@@ -273,10 +274,8 @@ bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     return true;
 }
 
-}  // namespace
-
-int cli_Main(const std::vector<std::string>& args) {
-    i18n_Init();
+// The command on its arguments; answers its exit code.
+int runCommand(const std::vector<std::string>& args) {
     Options options;
     if (const int code = cli_ParseArguments(args, options); code != -1) return code;
     cli_EndOnSignals();
@@ -299,4 +298,13 @@ int cli_Main(const std::vector<std::string>& args) {
         for (const TableDescription* table : options.tables) code = worse(code, exportTable(options, slot, *table));
     }
     return code;
+}
+
+}  // namespace
+
+int cli_Main(const std::vector<std::string>& args) {
+    i18n_Init();
+    if (std::string programFolder; cli_StartedAlone(programFolder))
+        return cli_RunDoubleClicked(args, programFolder, runCommand);
+    return runCommand(args);
 }

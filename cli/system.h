@@ -24,3 +24,11 @@ void cli_BinaryStandardOutput();
 // with 128 + the number of SIGINT or SIGHUP. A signal ignored when the
 // process started (nohup, a background job) stays ignored.
 void cli_EndOnSignals();
+// True when the process is alone on a console made for it that a person
+// types into: Explorer's double-click, or Wine's `start`. A console shared
+// with the shell or a script that started it, no console at all, or a
+// standard input that is not the console answer false. `programFolder`
+// gets the folder the program's file is in.
+bool cli_StartedAlone(std::string& programFolder);
+// Shows `prompt` on a line of its own and waits for a key on the console.
+void cli_WaitForKey(const std::string& prompt);

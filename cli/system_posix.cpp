@@ -50,3 +50,9 @@ void cli_EndOnSignals() {
         sigaction(signo, &action, nullptr);
     }
 }
+
+bool cli_StartedAlone(std::string&) {
+    return false;  // a program file is no icon to double-click here: it always runs from a shell
+}
+
+void cli_WaitForKey(const std::string&) {}

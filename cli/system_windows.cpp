@@ -73,3 +73,41 @@ void cli_EndOnSignals() {
     // no CTRL_C_EVENT, so nothing else needs asking.
     SetConsoleCtrlHandler(endOnConsoleEvent, TRUE);
 }
+
+bool cli_StartedAlone(std::string& programFolder) {
+    // Only this process on its console: Explorer (or Wine's start) made the
+    // console for it. The console's window is no test, as it belongs to
+    // conhost; and under Wine a run from a Unix terminal is alone too, but
+    // a script that gives it no console as standard input is not taken.
+    DWORD processes[2];
+    DWORD mode = 0;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetConsoleProcessList(processes, 2) != 1 || input == INVALID_HANDLE_VALUE || input == nullptr ||
+        !GetConsoleMode(input, &mode))
+        return false;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return false;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/"));
+    programFolder = utf8Of(path.c_str());
+    return !programFolder.empty();
+}
+
+void cli_WaitForKey(const std::string& prompt) {
+    cli_WriteError(prompt + "\n");
+    // A key pressed while the export ran must not close the console unread.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!FlushConsoleInputBuffer(input)) return;
+    INPUT_RECORD record;
+    DWORD read = 0;
+    while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
+}

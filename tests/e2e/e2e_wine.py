@@ -130,9 +130,31 @@ def linux_exports(game):
 
 
 def run_command(args, folder, timeout=60):
-    """velkart736-export.exe under Wine in `folder`; answers the finished process."""
-    return subprocess.run([Env.wine, Env.export_exe, *args], cwd=folder, env=wine_env(), capture_output=True,
-                          timeout=timeout)
+    """velkart736-export.exe under Wine in `folder`, as a script runs it, its
+    standard input no console; answers the finished process."""
+    return subprocess.run([Env.wine, Env.export_exe, *args], cwd=folder, env=wine_env(), stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=timeout)
+
+
+def double_clicked(exe, *args):
+    """The .exe started as Explorer's double-click starts it, on a console
+    of its own (Wine's start; /wait so that its exit code comes back), from
+    a folder that is not its own. Answers the process."""
+    return subprocess.Popen([Env.wine, "start", "/wait", "/unix", exe, *args], cwd=Env.work, env=wine_env(),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def console_window():
+    """The console window Wine made for velkart736-export.exe ("" while there is none)."""
+    found = xdotool("search", "--onlyvisible", "--name", "velkart736-export\\.exe").split()
+    return found[0] if found else ""
+
+
+def press_key_on_console(window):
+    xdotool("windowfocus", "--sync", window)
+    xdotool("keydown", "space")
+    time.sleep(CLICK_HOLD)
+    xdotool("keyup", "space")
 
 
 def command_scenarios(game, linux):
@@ -232,6 +254,7 @@ def command_scenarios(game, linux):
                                cwd=Env.work, env=wine_env(), stdin=slave, stdout=slave, stderr=slave)
         os.close(slave)
         shown = b""
+        pressed = False
         while select.select([master], [], [], 60)[0]:
             try:
                 data = os.read(master, 4096)
@@ -240,6 +263,11 @@ def command_scenarios(game, linux):
             if not data:
                 break
             shown += data
+            # Started from a terminal, Wine gives the program a console of
+            # its own, so it waits for a key as after a double-click.
+            if b"Press any key to close" in shown and not pressed:
+                os.write(master, b" ")
+                pressed = True
         os.close(master)
         check(run.wait(timeout=60) == 2, "exit code %s" % run.returncode)
         # The console wraps long lines and may move the cursor over blanks.
@@ -272,9 +300,78 @@ def command_scenarios(game, linux):
     scenario("velkart736-export.exe --format xlsx: six workbooks into a folder named ブック𠮷, cell for cell the Linux "
              "command's", workbooks)
 
+    def from_a_script():
+        # No argument, standard input no console: the CSV files into the
+        # current folder, as ever, and no wait for a key.
+        tool = os.path.join(Env.work, "script-game", "tool")
+        shutil.copytree(os.path.join(game, "data"), os.path.join(Env.work, "script-game", "data"))
+        os.makedirs(tool)
+        result = run_command([], tool, timeout=60)
+        stderr = result.stderr.decode("utf-8")
+        check(result.returncode == 0, "exit code %d: %s" % (result.returncode, stderr))
+        check(sorted(os.listdir(tool)) == ["Rdata-current.csv", "Ydata-current.csv"], str(os.listdir(tool)))
+        check("Press any key" not in stderr, stderr)
+    scenario("velkart736-export.exe from a script, no argument: the CSV files in the current folder, no wait",
+             from_a_script)
+
+    def beside_exe(folder):
+        os.makedirs(folder)
+        shutil.copy(Env.export_exe, folder)
+        return os.path.join(folder, "velkart736-export.exe")
+
+    def workbooks_by_double_click():
+        # The .exe in a folder of its own in a copy of the game, as the zip
+        # extracts; started from another folder, as start may be.
+        copy = os.path.join(Env.work, "double-click-game")
+        shutil.copytree(os.path.join(game, "data"), os.path.join(copy, "data"))
+        shutil.copytree(os.path.join(game, "save"), os.path.join(copy, "save"))
+        exe = beside_exe(os.path.join(copy, "velkart736"))
+        run = double_clicked(exe)
+        names = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
+        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == names, timeout=120),
+              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
+        window = wait_until(console_window, timeout=10)
+        check(window, "no console window")
+        time.sleep(2)
+        check(run.poll() is None, "it did not wait for a key: exit code %r" % run.returncode)
+        press_key_on_console(window)
+        check(run.wait(timeout=30) == 3, "exit code %r, not 3 (some slots stop early)" % run.returncode)
+        check(sorted(os.listdir(os.path.dirname(exe))) == names, str(os.listdir(os.path.dirname(exe))))
+        check(not any(name.endswith(".csv") for name in os.listdir(Env.work)), "CSV files in the starting folder")
+    scenario("velkart736-export.exe by double-click: every slot's workbook beside it, then it waits for a key",
+             workbooks_by_double_click)
+
+    def dropped_folder():
+        # The game's folder dropped on an .exe that stands elsewhere.
+        exe = beside_exe(os.path.join(Env.work, "desktop"))
+        run = double_clicked(exe, "Z:" + game.replace("/", "\\"))
+        names = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
+        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == names, timeout=120),
+              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
+        window = wait_until(console_window, timeout=10)
+        check(window, "no console window")
+        press_key_on_console(window)
+        check(run.wait(timeout=30) == 3, "exit code %r, not 3" % run.returncode)
+    scenario("velkart736-export.exe with a game's folder dropped on it: the workbooks beside the .exe",
+             dropped_folder)
+
+    def no_game():
+        exe = beside_exe(os.path.join(Env.work, "nowhere", "velkart736"))
+        run = double_clicked(exe)
+        window = wait_until(console_window, timeout=30)
+        check(window, "no console window")
+        time.sleep(2)
+        check(run.poll() is None, "it did not wait for a key: exit code %r" % run.returncode)
+        press_key_on_console(window)
+        check(run.wait(timeout=30) == 2, "exit code %r, not 2" % run.returncode)
+        check(os.listdir(os.path.dirname(exe)) == ["velkart736-export.exe"], str(os.listdir(os.path.dirname(exe))))
+    scenario("velkart736-export.exe by double-click with no game around it: it waits for a key, exit code 2",
+             no_game)
+
     def start_long(game_name, out, *args):
         return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
-                                 *args], cwd=Env.work, env=wine_env(), stderr=subprocess.PIPE)
+                                 *args], cwd=Env.work, env=wine_env(), stdin=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
 
     def side_by_side():
         out = os.path.join(Env.work, "side-by-side")

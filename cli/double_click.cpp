@@ -1,0 +1,69 @@
+// double_click.cpp - what velkart736-export.exe does when Explorer starts it.
+#include "cli/double_click.h"
+
+#include <filesystem>
+
+#include "cli/options.h"
+#include "cli/system.h"
+#include "export/files.h"
+#include "i18n/i18n.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void say(const std::string& message) {
+    cli_WriteError(std::string(kProgram) + ": " + message + "\n");
+}
+
+fs::path pathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A game's folder holds its data folder, its save folder, or both.
+bool holdsGame(const std::string& game) {
+    return export_PathKind(export_JoinPath(game, "data")) == kPathFolder ||
+           export_PathKind(export_JoinPath(game, "save")) == kPathFolder;
+}
+
+// The game a double-click reads: the folder dropped on the .exe, or the
+// one the .exe's folder stands in, as the window tool finds it.
+bool gameToRead(const std::vector<std::string>& args, const std::string& programFolder, std::string& game) {
+    if (args.size() == 1) {
+        game = utf8Of(pathOf(programFolder).parent_path());
+        return true;
+    }
+    if (args.size() == 2 && !args[1].starts_with("-") && export_PathKind(args[1]) == kPathFolder) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(pathOf(args[1]), error);
+        game = error ? args[1] : utf8Of(absolute.lexically_normal());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string& programFolder,
+                         int (*run)(const std::vector<std::string>& args)) {
+    std::string game;
+    int code;
+    if (!gameToRead(args, programFolder, game)) {
+        code = run(args);
+    } else if (!holdsGame(game)) {
+        say(i18n_Format(_("no game found in %s: it has no data or save folder. Put this folder beside the "
+                          "game's data and save folders, or drop the game's folder on %s"),
+                        {cli_ShowPath(game), std::string(kProgram) + ".exe"}));
+        code = kExitFileFailed;
+    } else {
+        code = run({args[0], "--format", "xlsx", "--game", game, "--output", programFolder});
+        if (code != kExitUsage) say(i18n_Format(_("the workbooks are in %s"), {cli_ShowPath(programFolder)}));
+    }
+    cli_WaitForKey(_("Press any key to close"));
+    return code;
+}
