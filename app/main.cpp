@@ -10,6 +10,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <string>
+
+#include "export/files.h"
 #endif
 
 namespace {
@@ -23,7 +27,9 @@ constexpr const char* kUsage = N_(
 
 // The .exe is a GUI-subsystem program: it has a standard output only when
 // its starter passed one (a pipe, a file, Wine's terminal), or once it
-// attaches to the console of the shell that started it.
+// attaches to the console of the shell that started it. A console gets the
+// text as UTF-16, so Japanese shows whatever its code page; anything else
+// gets the UTF-8 bytes.
 bool WriteOut(const char* text) {
 #ifdef _WIN32
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -31,6 +37,13 @@ bool WriteOut(const char* text) {
         out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                           nullptr);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        const std::wstring wide = export_Utf16(text);
+        DWORD shown = 0;
+        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &shown, nullptr) &&
+               shown == wide.size();
+    }
     const DWORD size = static_cast<DWORD>(std::strlen(text));
     DWORD written = 0;
     return WriteFile(out, text, size, &written, nullptr) && written == size;

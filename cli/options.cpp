@@ -73,7 +73,7 @@ int usageError(const std::string& message) {
 // Writes --help's or --version's text; a standard output that does not take
 // it is said on standard error.
 int writeText(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return kExitOk;
+    if (cli_WriteOutput(text)) return kExitOk;
     const int error = errno;
     cli_WriteError(std::string(kProgram) + ": " +
                    i18n_Format(_("cannot write to standard output: %s"),

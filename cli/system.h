@@ -14,6 +14,9 @@ int cli_Main(const std::vector<std::string>& args);
 // Writes a message line ("\n" included) to standard error, readable on the
 // console and as UTF-8 elsewhere.
 void cli_WriteError(const std::string& line);
+// Writes `text` to standard output, readable on the console and as UTF-8
+// elsewhere; false when it could not (errno says why where it can).
+bool cli_WriteOutput(const std::string& text);
 // A path as the platform's own messages show it: one kind of separator.
 std::string cli_ShowPath(const std::string& path);
 // Makes standard output take the CSV's bytes as they are.

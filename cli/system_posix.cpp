@@ -34,6 +34,10 @@ void cli_WriteError(const std::string& line) {
     std::fputs(line.c_str(), stderr);
 }
 
+bool cli_WriteOutput(const std::string& text) {
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
 std::string cli_ShowPath(const std::string& path) {
     return path;
 }

@@ -5,6 +5,7 @@
 #include "cli/system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -55,6 +56,19 @@ void cli_WriteError(const std::string& line) {
         return;
     }
     std::fputs(line.c_str(), stderr);
+}
+
+bool cli_WriteOutput(const std::string& text) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = export_Utf16(text);
+        DWORD written = 0;
+        errno = 0;  // the console's failure has no errno of its own
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+               written == wide.size();
+    }
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
 
 std::string cli_ShowPath(const std::string& path) {
