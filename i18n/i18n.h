@@ -6,6 +6,7 @@
 // into the .exe.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -19,7 +20,7 @@ void i18n_Init();
 // as long as the process.
 const char* i18n_Text(const char* message);
 // The form of `singular`/`plural` that goes with `count`, translated.
-const char* i18n_Plural(const char* singular, const char* plural, unsigned long count);
+const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count);
 // `format` with each "%s" replaced by the next of `args`, and "%N$s" by the
 // N-th (so a translation may put them in its own order); "%%" is "%".
 std::string i18n_Format(const char* format, std::initializer_list<std::string> args);

@@ -65,7 +65,7 @@ const char* i18n_Text(const char* message) {
     return inUserLocale([&] { return dgettext(kDomain, message); });
 }
 
-const char* i18n_Plural(const char* singular, const char* plural, unsigned long count) {
+const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count) {
     if (userLocale == nullptr) return count == 1 ? singular : plural;
-    return inUserLocale([&] { return dngettext(kDomain, singular, plural, count); });
+    return inUserLocale([&] { return dngettext(kDomain, singular, plural, static_cast<unsigned long>(count)); });
 }

@@ -82,7 +82,7 @@ const char* i18n_Text(const char* message) {
     return translation != nullptr ? translation : message;
 }
 
-const char* i18n_Plural(const char* singular, const char* plural, unsigned long count) {
+const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count) {
     const char* translation = lookUp(singular);
     if (translation != nullptr) return translation;
     return count == 1 ? singular : plural;
