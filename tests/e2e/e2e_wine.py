@@ -129,6 +129,78 @@ def linux_exports(game):
     return written
 
 
+JAPANESE = "ja_JP.UTF-8"
+# Under each locale: (program, arguments, stream, one line it must show).
+LANGUAGE_LINES = {
+    JAPANESE: [
+        ("command", ["--slot", "9"], "stderr",
+         "velkart736-export: スロット '9' は使えません (current、save1 ～ save5、all、または 0 ～ 5)"),
+        ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
+         "velkart736-export: save4 rdata: 書き出せませんでした: 無い\\save\\save4\\dat\\retirerikisi.dat を開けません: "
+         "そのファイルはありません"),
+        ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata、または all (既定: all)"),
+        ("window", ["--help"], "stdout", "使い方: velkart736 [--help | --version]"),
+    ],
+    "en_US.UTF-8": [
+        ("command", ["--slot", "9"], "stderr", "velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"),
+        ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
+         "velkart736-export: save4 rdata: not written: cannot open 無い\\save\\save4\\dat\\retirerikisi.dat: no such file"),
+        ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata or all (default all)"),
+        ("window", ["--help"], "stdout", "Usage: velkart736 [--help | --version]"),
+    ],
+}
+
+
+def language_env(locale):
+    """Wine's environment under `locale`, which sets the user's UI language;
+    the locale is made with localedef into a folder of the suite's own when
+    the system lacks it, so that Wine's terminal still takes UTF-8."""
+    env = wine_env()
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
+    if locale.replace("UTF-8", "utf8") not in listed and locale not in listed:
+        locales = os.path.join(Env.work, "locales")
+        if not os.path.isdir(os.path.join(locales, locale)):
+            os.makedirs(locales, exist_ok=True)
+            language, charset = locale.split(".")
+            subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(locales, locale)], check=True,
+                           capture_output=True, timeout=120)
+        env["LOCPATH"] = locales
+    env.update(LC_ALL=locale, LANG=locale)
+    return env
+
+
+# The line a console of the program's own ends with, in either language.
+CLOSE_PROMPTS = ("Press any key to close".encode(), "何かキーを押すと閉じます".encode())
+
+
+def console_text(args, env):
+    """What velkart736-export.exe shows on a terminal, as one line of text."""
+    master, slave = pty.openpty()
+    run = subprocess.Popen([Env.wine, Env.export_exe, *args], cwd=Env.work, env=env, stdin=slave, stdout=slave,
+                           stderr=slave)
+    os.close(slave)
+    shown = b""
+    pressed = False
+    while select.select([master], [], [], 60)[0]:
+        try:
+            data = os.read(master, 4096)
+        except OSError:  # the terminal's other end closed
+            break
+        if not data:
+            break
+        shown += data
+        # Started from a terminal, Wine gives the program a console of its
+        # own, so it waits for a key as after a double-click.
+        if not pressed and any(prompt in shown for prompt in CLOSE_PROMPTS):
+            os.write(master, b" ")
+            pressed = True
+    os.close(master)
+    check(run.wait(timeout=60) == 2, "exit code %s" % run.returncode)
+    # The console wraps long lines and may move the cursor over blanks.
+    text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), shown.decode("utf-8", "replace"))
+    return re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
+
+
 def run_command(args, folder, timeout=60):
     """velkart736-export.exe under Wine in `folder`, as a script runs it, its
     standard input no console; answers the finished process."""
@@ -249,32 +321,24 @@ def command_scenarios(game, linux):
         # reaches through WriteConsoleW; a narrow write would show "?" for
         # every Japanese character under this code page. (Wine's console
         # shows a character outside the BMP, 𠮷, as two unknown ones.)
-        master, slave = pty.openpty()
-        run = subprocess.Popen([Env.wine, Env.export_exe, "--game", "名前\\無い", "--slot", "current", "--output", "."],
-                               cwd=Env.work, env=wine_env(), stdin=slave, stdout=slave, stderr=slave)
-        os.close(slave)
-        shown = b""
-        pressed = False
-        while select.select([master], [], [], 60)[0]:
-            try:
-                data = os.read(master, 4096)
-            except OSError:  # the terminal's other end closed
-                break
-            if not data:
-                break
-            shown += data
-            # Started from a terminal, Wine gives the program a console of
-            # its own, so it waits for a key as after a double-click.
-            if b"Press any key to close" in shown and not pressed:
-                os.write(master, b" ")
-                pressed = True
-        os.close(master)
-        check(run.wait(timeout=60) == 2, "exit code %s" % run.returncode)
-        # The console wraps long lines and may move the cursor over blanks.
-        text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), shown.decode("utf-8", "replace"))
-        text = re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
+        text = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], wine_env())
         check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
-    scenario("velkart736-export.exe: a message on a console shows Japanese folder names", console_message)
+        japanese = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], language_env(JAPANESE))
+        check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: そのファイルはありません" in japanese, repr(japanese))
+    scenario("velkart736-export.exe: a message on a console shows Japanese folder names and Japanese messages",
+             console_message)
+
+    def languages():
+        # The user's UI language, which Wine takes from the locale: each
+        # program's lines in Japanese under a Japanese one, in English under
+        # an English one; as UTF-8 to a pipe.
+        for locale, lines in LANGUAGE_LINES.items():
+            for program, args, stream, line in lines:
+                result = subprocess.run([Env.wine, Env.exe if program == "window" else Env.export_exe, *args],
+                                        cwd=folder, env=language_env(locale), capture_output=True, timeout=60)
+                shown = getattr(result, stream).decode("utf-8").splitlines()
+                check(line in shown, "%s %s under %s: %r" % (program, args, locale, shown))
+    scenario("both .exe files speak Japanese under a Japanese locale and English under an English one", languages)
 
     def workbooks():
         # Into a folder whose name no ANSI code page holds (𠮷 is in none),
