@@ -5,15 +5,20 @@
 #   share/doc/velkart736/changelog.gz  CHANGELOG.md's entry for
 #                                      project(VERSION) as a Debian changelog
 #   share/man/man1/*.1.gz              the manual pages of man/, versioned
+#   share/man/ja/man1/*.1.gz           the Japanese ones of man/ja/, versioned,
+#                                      with troff's break points between
+#                                      Japanese characters
 # Everything compressed is compressed with gzip -9n, as Debian's policy
 # asks: no name or time stamp inside, so the same sources give the same bytes.
 # Included by packaging.cmake; needs VELKART_INSTALL_DOCDIR and
 # CPACK_PACKAGE_CONTACT.
 set(VELKART_DEBIAN_DOCS "${PROJECT_BINARY_DIR}/debian-docs")
-file(MAKE_DIRECTORY "${VELKART_DEBIAN_DOCS}/man1")
+file(MAKE_DIRECTORY "${VELKART_DEBIAN_DOCS}/man1" "${VELKART_DEBIAN_DOCS}/ja/man1")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
-  "${PROJECT_SOURCE_DIR}/man/velkart736.1" "${PROJECT_SOURCE_DIR}/man/velkart736-export.1")
+  "${PROJECT_SOURCE_DIR}/man/velkart736.1" "${PROJECT_SOURCE_DIR}/man/velkart736-export.1"
+  "${PROJECT_SOURCE_DIR}/man/ja/velkart736.1" "${PROJECT_SOURCE_DIR}/man/ja/velkart736-export.1"
+  "${PROJECT_SOURCE_DIR}/cmake/japanese_breaks.sed")
 
 function(velkart_gzip in out)
   execute_process(COMMAND gzip -9n -c "${in}" OUTPUT_FILE "${out}" RESULT_VARIABLE failed)
@@ -85,3 +90,20 @@ endforeach()
 install(FILES "${VELKART_DEBIAN_DOCS}/copyright" "${VELKART_DEBIAN_DOCS}/changelog.gz"
         DESTINATION "${VELKART_INSTALL_DOCDIR}")
 install(FILES ${pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
+# The Japanese pages, versioned the same way; groff breaks lines only at
+# spaces, so cmake/japanese_breaks.sed marks where Japanese may break.
+set(pages)
+foreach(page velkart736.1 velkart736-export.1)
+  set(page_out "${VELKART_DEBIAN_DOCS}/ja/man1/${page}")
+  configure_file("${PROJECT_SOURCE_DIR}/man/ja/${page}" "${page_out}.versioned" @ONLY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                          sed -E -f "${PROJECT_SOURCE_DIR}/cmake/japanese_breaks.sed" "${page_out}.versioned"
+                  OUTPUT_FILE "${page_out}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "sed could not mark the line breaks of man/ja/${page}")
+  endif()
+  velkart_gzip("${page_out}" "${page_out}.gz")
+  list(APPEND pages "${page_out}.gz")
+endforeach()
+install(FILES ${pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/ja/man1")
