@@ -43,6 +43,7 @@ import check_exe
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
+JAPANESE = "ja_JP.UTF-8"
 ICON = open(os.path.join(ROOT, "app", "velkart736.ico"), "rb").read()
 MINGW_STRIP = "x86_64-w64-mingw32-strip"
 faults = []
@@ -171,7 +172,8 @@ def check_extracted(path, archive):
     """The zip extracted where a player extracts it, in the game's folder
     beside data and save, into a folder named after the zip: the command
     started there with no argument finds the game one folder up and writes
-    the game in progress's tables beside itself, the bytes expected."""
+    the game in progress's tables beside itself, the bytes expected; and it
+    speaks Japanese on a Japanese system, English on another."""
     wine, wineserver = find_wine()
     if not check(wine is not None, "%s: no 64-bit Wine to run the extracted .exe with" % path):
         return
@@ -196,6 +198,18 @@ def check_extracted(path, archive):
                   "%s: extracted and run in the game's folder, velkart736-export.exe did not write %s as expected"
                   % (path, os.path.basename(written)))
         print("zip: extracted into a game's folder, its velkart736-export.exe writes the tables there")
+        # The user's UI language, which Wine takes from the locale.
+        for locale_env, line in ((dict(env, LC_ALL="C.UTF-8", LANG="C.UTF-8"),
+                                  "velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"),
+                                 (dict(env, **{key: value for key, value in japanese_env(work).items()
+                                               if key in ("LANG", "LOCPATH")}, LC_ALL=JAPANESE),
+                                  "velkart736-export: スロット '9' は使えません (current、save1 ～ save5、all、または 0 ～ 5)")):
+            result = subprocess.run([wine, "velkart736-export.exe", "--slot", "9"], cwd=folder, env=locale_env,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            shown = result.stderr.decode("utf-8", "replace").splitlines()
+            check(result.returncode == 1 and line in shown, "%s: velkart736-export.exe --slot 9 under %s: %r"
+                  % (path, locale_env["LC_ALL"], shown))
+        print("zip: its velkart736-export.exe speaks Japanese under a Japanese locale, English under another")
     finally:
         subprocess.run([wineserver, "-k"], env=env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shutil.rmtree(work, ignore_errors=True)
@@ -291,15 +305,58 @@ def check_lintian(path):
     print("deb: lintian: %s" % ("; ".join(result.stdout.splitlines()) or "nothing to say"))
 
 
-def check_manual(path, page):
-    """A manual page renders, without a warning from groff."""
-    if not check(os.path.isfile(page), "%s: no manual page %s" % (path, os.path.basename(page))):
+def japanese_env(work):
+    """The environment with LANG=ja_JP.UTF-8, the locale made with localedef
+    under `work` (LOCPATH) when the system lacks it."""
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith("LC_") and key not in ("LANGUAGE", "LOCPATH")}
+    env["LANG"] = JAPANESE
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
+    if "ja_JP.utf8" not in listed and JAPANESE not in listed:
+        locales = os.path.join(work, "locales")
+        if not os.path.isdir(os.path.join(locales, JAPANESE)):
+            os.makedirs(locales, exist_ok=True)
+            subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(locales, JAPANESE)], check=True,
+                           capture_output=True, timeout=120)
+        env["LOCPATH"] = locales
+    return env
+
+
+def check_manual(path, page, env, heading):
+    """A manual page renders under `env`, without a warning from groff, at
+    a terminal's usual width and a narrow one."""
+    if not check(os.path.isfile(page), "%s: no manual page %s" % (path, page)):
         return
-    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
-    result = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True, env=env)
-    check(result.returncode == 0 and not result.stderr and "SYNOPSIS" in result.stdout,
-          "%s: man -l %s: exit %d, %s" % (path, os.path.basename(page), result.returncode, result.stderr.strip()))
-    print("deb: man -l %s, %d lines" % (os.path.basename(page), result.stdout.count("\n")))
+    for width in ("80", "60"):
+        result = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
+                                env=dict(env, MANWIDTH=width))
+        check(result.returncode == 0 and not result.stderr and heading in result.stdout,
+              "%s: man -l %s at width %s: exit %d, %s" % (path, page, width, result.returncode, result.stderr.strip()))
+    print("deb: man -l %s, %d lines" % (page, result.stdout.count("\n")))
+
+
+def check_japanese(path, work, programs):
+    """The Japanese side of the .deb: the message catalog, found from the
+    programs' own folder, and the Japanese manual pages, which man finds for
+    LANG=ja_JP.UTF-8 and shows with nothing on standard error."""
+    env = japanese_env(work)
+    catalog = os.path.join(work, "usr", "share", "locale", "ja", "LC_MESSAGES", "velkart736.mo")
+    check(os.path.isfile(catalog), "%s: no %s" % (path, os.path.relpath(catalog, work)))
+    for program, first in zip(programs, ("使い方: velkart736 ", "使い方: velkart736-export ")):
+        result = subprocess.run([program, "--help"], env=env, capture_output=True, timeout=30)
+        shown = result.stdout.decode("utf-8", "replace")
+        check(result.returncode == 0 and shown.startswith(first),
+              "%s: %s --help under %s: %r" % (path, os.path.basename(program), JAPANESE, shown[:80]))
+    man_dir = os.path.join(work, "usr", "share", "man")
+    for program in PROGRAMS:
+        check_manual(path, os.path.join(man_dir, "ja", "man1", program + ".1.gz"), env, "書式")
+        # MANPATH, not -M: man-db looks in a path's language folders only then.
+        result = subprocess.run(["man", program], capture_output=True, text=True,
+                                env=dict(env, MANPATH=man_dir, MANWIDTH="80", MANPAGER="cat", PAGER="cat"))
+        check(result.returncode == 0 and not result.stderr and "書式" in result.stdout,
+              "%s: LANG=%s man %s: exit %d, %r, %r" % (path, JAPANESE, program, result.returncode,
+                                                      result.stderr.strip(), result.stdout[:200]))
+    print("deb: the Japanese catalog and manual pages, shown for LANG=%s" % JAPANESE)
 
 
 def check_answers(path, programs, version):
@@ -331,15 +388,16 @@ def check_answers(path, programs, version):
 def check_manual_options(path, work, answers):
     """Each option a program's --help names, its manual page names too."""
     for program in PROGRAMS:
-        page = os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz")
-        if not os.path.isfile(page):
-            continue
-        with gzip.open(page, "rt", encoding="utf-8") as f:
-            source = f.read().replace("\\-", "-")
-        options = sorted(set(re.findall(r"--[a-z][a-z-]*", answers[program, "--help"])))
-        missing = [option for option in options if option not in source]
-        check(not missing, "%s: the manual page of %s lacks %s, which its --help names"
-              % (path, program, " ".join(missing)))
+        for folder in ("man1", os.path.join("ja", "man1")):
+            page = os.path.join(work, "usr", "share", "man", folder, program + ".1.gz")
+            if not os.path.isfile(page):
+                continue
+            with gzip.open(page, "rt", encoding="utf-8") as f:
+                source = f.read().replace("\\-", "-")
+            options = sorted(set(re.findall(r"--[a-z][a-z-]*", answers[program, "--help"])))
+            missing = [option for option in options if option not in source]
+            check(not missing, "%s: the manual page %s of %s lacks %s, which its --help names"
+                  % (path, folder, program, " ".join(missing)))
 
 
 def check_deb(path, version, close_request):
@@ -376,9 +434,11 @@ def check_deb(path, version, close_request):
         runnable = [check(os.access(program, os.X_OK), "%s: %s is not executable"
                           % (path, os.path.relpath(program, work))) for program in programs]
         for program in PROGRAMS:
-            check_manual(path, os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz"))
+            check_manual(path, os.path.join(work, "usr", "share", "man", "man1", program + ".1.gz"),
+                         dict(os.environ, LC_ALL="C.UTF-8"), "SYNOPSIS")
         if not all(runnable):
             return
+        check_japanese(path, work, programs)
         check_manual_options(path, work, check_answers(path, programs, version))
         print("deb: the extracted usr/bin programs through the Linux end-to-end suite", flush=True)
         env = dict(os.environ, VELKART_BIN=programs[0], VELKART_EXPORT_BIN=programs[1],
