@@ -335,7 +335,8 @@ def command_scenarios(game, linux):
         for locale, lines in LANGUAGE_LINES.items():
             for program, args, stream, line in lines:
                 result = subprocess.run([Env.wine, Env.exe if program == "window" else Env.export_exe, *args],
-                                        cwd=folder, env=language_env(locale), capture_output=True, timeout=60)
+                                        cwd=folder, env=language_env(locale), stdin=subprocess.DEVNULL,
+                                        capture_output=True, timeout=60)
                 shown = getattr(result, stream).decode("utf-8").splitlines()
                 check(line in shown, "%s %s under %s: %r" % (program, args, locale, shown))
     scenario("both .exe files speak Japanese under a Japanese locale and English under an English one", languages)
