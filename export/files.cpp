@@ -2,6 +2,8 @@
 // in place, on POSIX and on Windows.
 #include "export/files.h"
 
+#include "export/export.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +56,9 @@ namespace {
 SRWLOCK outputLock = SRWLOCK_INIT;
 std::wstring outputInProgress;
 bool outputRegistered = false;
+// The run's own folder of a workbook in progress, which holds outputInProgress.
+std::wstring folderInProgress;
+bool folderRegistered = false;
 
 int errnoOf(DWORD error) {
     switch (error) {
@@ -71,6 +77,53 @@ int errnoOf(DWORD error) {
         case ERROR_BAD_PATHNAME: return EINVAL;
         default: return EIO;
     }
+}
+
+std::wstring utf16Of(const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    return wide;
+}
+
+// A path as the wide calls take it. From 248 characters on (where making a
+// folder stops working, a little before MAX_PATH), counting the `longer`
+// ones a caller will add, in its "\\?\" form: made absolute first, as that
+// form is taken as it stands.
+std::wstring widePath(const std::string& path, std::size_t longer = 0) {
+    constexpr std::size_t kLongPath = 248;
+    std::wstring wide = utf16Of(path);
+    if (wide.size() + longer < kLongPath || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return wide;
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+    return L"\\\\?\\" + full;
+}
+
+// Removes every file in `folder`, then the folder. A file some handle
+// still holds (the library's temporary files, open until the process ends)
+// is only marked for removal and keeps the folder; then the folder is
+// opened to be removed as well once the last handle on it closes, which
+// the end of the process does after the files' handles.
+void removeFolder(const std::wstring& folder, bool atProcessEnd) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    if (RemoveDirectoryW(folder.c_str()) || !atProcessEnd) return;
+    // Left open on purpose: the process ends next.
+    CreateFileW(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
 // A stdio stream on an open handle; closes the handle when it cannot.
@@ -125,18 +178,25 @@ bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
 
 }  // namespace
 
-std::wstring export_Utf16(const std::string& path) {
-    const int length = static_cast<int>(path.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), length, wide.data(), size);
-    return wide;
+std::wstring export_Utf16(const std::string& text) {
+    return utf16Of(text);
+}
+
+std::string export_LibraryPath(const std::string& path) {
+    // Room for the names libxlsxwriter adds to a folder ("\\tmp.XXXXXXXXXX").
+    constexpr std::size_t kAddedName = 16;
+    const std::wstring wide = widePath(path, kAddedName);
+    const int length = static_cast<int>(wide.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
 }
 
 bool export_OpenInput(const std::string& path, InputFile& file) {
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe, a
     // console or a printer does, and GetFileType tells it from a disk file.
-    const HANDLE handle = CreateFileW(export_Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE handle = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoOf(GetLastError());
@@ -190,7 +250,7 @@ bool export_TruncateFile(std::FILE* file, std::uint64_t size) {
 }
 
 PathKind export_PathKind(const std::string& path) {
-    const std::wstring wide = export_Utf16(path);
+    const std::wstring wide = widePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -216,7 +276,7 @@ std::FILE* export_CreateOutput(const std::string& finalPath, std::string& tempPa
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
         tempPath = outputName(finalPath, GetCurrentProcessId(), attempt);
-        wide = export_Utf16(tempPath);
+        wide = widePath(tempPath);
         // CREATE_NEW: never an existing file or link. FILE_SHARE_DELETE: the
         // console control handler may remove it while it is open.
         handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -240,7 +300,7 @@ std::FILE* export_CreateOutput(const std::string& finalPath, std::string& tempPa
 }
 
 bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
-    const std::wstring wideTemp = export_Utf16(tempPath);
+    const std::wstring wideTemp = widePath(tempPath);
     bool done = true;
     int error = 0;
     if (file != nullptr) {
@@ -258,7 +318,7 @@ bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std
         done = false;
         error = errnoOf(GetLastError());
     }
-    if (done) done = renameOver(wideTemp, export_Utf16(finalPath), error);
+    if (done) done = renameOver(wideTemp, widePath(finalPath), error);
     if (done) return true;
     export_DiscardOutput(nullptr, tempPath);
     errno = error;
@@ -268,8 +328,47 @@ bool export_CommitOutput(std::FILE* file, const std::string& tempPath, const std
 void export_DiscardOutput(std::FILE* file, const std::string& tempPath) {
     if (file != nullptr) std::fclose(file);
     AcquireSRWLockExclusive(&outputLock);
-    DeleteFileW(export_Utf16(tempPath).c_str());
+    DeleteFileW(widePath(tempPath).c_str());
     outputRegistered = false;
+    ReleaseSRWLockExclusive(&outputLock);
+}
+
+bool export_CreateOutputFolder(const std::string& finalPath, std::string& folder) {
+    AcquireSRWLockExclusive(&outputLock);
+    bool made = false;
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && !made; ++attempt) {
+        folder = outputName(finalPath, GetCurrentProcessId(), attempt);
+        // Fails on any name that exists, a link included.
+        made = CreateDirectoryW(widePath(folder).c_str(), nullptr) != 0;
+        if (!made) error = GetLastError();
+        if (!made && error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    if (made) {
+        folderInProgress = widePath(folder);
+        outputInProgress = widePath(export_PathInFolder(folder, finalPath));
+        folderRegistered = outputRegistered = true;
+    }
+    ReleaseSRWLockExclusive(&outputLock);
+    if (!made) errno = errnoOf(error);
+    return made;
+}
+
+bool export_CommitFromFolder(const std::string& folder, const std::string& finalPath) {
+    const std::wstring file = widePath(export_PathInFolder(folder, finalPath));
+    int error = 0;
+    bool done = flushToDisk(file);
+    if (!done) error = errnoOf(GetLastError());
+    if (done) done = renameOver(file, widePath(finalPath), error);
+    export_DiscardFolder(folder);
+    if (!done) errno = error;
+    return done;
+}
+
+void export_DiscardFolder(const std::string& folder) {
+    AcquireSRWLockExclusive(&outputLock);
+    removeFolder(widePath(folder), false);
+    folderRegistered = outputRegistered = false;
     ReleaseSRWLockExclusive(&outputLock);
 }
 
@@ -278,6 +377,7 @@ void export_RemoveOutputInProgress() {
     // not rename the file in between.
     AcquireSRWLockExclusive(&outputLock);
     if (outputRegistered) DeleteFileW(outputInProgress.c_str());
+    if (folderRegistered) removeFolder(folderInProgress, true);
 }
 
 #else
@@ -288,6 +388,9 @@ namespace {
 // signals that remove it are blocked, so the handler never sees it half set.
 std::string outputInProgress;
 volatile std::sig_atomic_t outputRegistered = 0;
+// The run's own folder of a workbook in progress, which holds outputInProgress.
+std::string folderInProgress;
+volatile std::sig_atomic_t folderRegistered = 0;
 
 void blockRemovingSignals(sigset_t& saved) {
     sigset_t removing;
@@ -437,9 +540,84 @@ void export_DiscardOutput(std::FILE* file, const std::string& tempPath) {
     restoreSignals(saved);
 }
 
+bool export_CreateOutputFolder(const std::string& finalPath, std::string& folder) {
+    sigset_t saved;
+    blockRemovingSignals(saved);
+    bool made = false;
+    int error = EEXIST;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && !made; ++attempt) {
+        folder = outputName(finalPath, static_cast<unsigned long>(::getpid()), attempt);
+        // mkdir fails on any name that exists, a symbolic link included.
+        made = ::mkdir(folder.c_str(), 0700) == 0;
+        if (!made) error = errno;
+        if (!made && error != EEXIST) break;
+    }
+    if (made) {
+        folderInProgress = folder;
+        outputInProgress = export_PathInFolder(folder, finalPath);
+        folderRegistered = 1;
+        outputRegistered = 1;
+    }
+    restoreSignals(saved);
+    if (!made) errno = error;
+    return made;
+}
+
+bool export_CommitFromFolder(const std::string& folder, const std::string& finalPath) {
+    const std::string file = export_PathInFolder(folder, finalPath);
+    bool done = flushToDisk(file);
+    int error = errno;
+    if (done) {
+        sigset_t saved;
+        blockRemovingSignals(saved);
+        done = std::rename(file.c_str(), finalPath.c_str()) == 0;
+        error = errno;
+        if (done) outputRegistered = 0;
+        restoreSignals(saved);
+    }
+    export_DiscardFolder(folder);
+    if (!done) {
+        errno = error;
+        return false;
+    }
+    flushFolderOf(finalPath);
+    return true;
+}
+
+void export_DiscardFolder(const std::string& folder) {
+    // Opened without following a link: only the folder this run made is emptied.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
+    if (dir == nullptr && fd != -1) ::close(fd);
+    if (dir != nullptr) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+        ::closedir(dir);
+    }
+    sigset_t saved;
+    blockRemovingSignals(saved);
+    ::rmdir(folder.c_str());
+    folderRegistered = 0;
+    outputRegistered = 0;
+    restoreSignals(saved);
+}
+
+std::string export_LibraryPath(const std::string& path) {
+    return path;
+}
+
 void export_RemoveOutputInProgress() {
+    // The library's temporary files have no name from the moment they are
+    // made, so the folder holds no more than the workbook.
     if (outputRegistered != 0) ::unlink(outputInProgress.c_str());
+    if (folderRegistered != 0) ::rmdir(folderInProgress.c_str());
 }
 
 #endif
 
+std::string export_PathInFolder(const std::string& folder, const std::string& finalPath) {
+    const std::size_t slash = finalPath.find_last_of("/\\");
+    return export_JoinPath(folder, slash == std::string::npos ? finalPath : finalPath.substr(slash + 1));
+}

@@ -58,7 +58,35 @@ void export_DiscardOutput(std::FILE* file, const std::string& tempPath);
 // in a console control handler's thread, which ends the process after it.
 void export_RemoveOutputInProgress();
 
+
+// A workbook is written inside a folder of the run's own rather than under
+// a name beside its final one: the folder is made new (never an existing
+// one, never through a link) under the name such a file would have, only
+// its owner may enter it (0700 on POSIX), and the library writing the
+// workbook keeps its temporary files there too. So no name the run writes
+// can have been put there by anyone else, and all it writes lands on the
+// output's own file system, whatever the temporary folder is.
+//
+// Makes that folder beside `finalPath`; its path goes to `folder`. False,
+// with errno, when it cannot be made. Until export_CommitFromFolder or
+// export_DiscardFolder, export_RemoveOutputInProgress removes it and what
+// it holds.
+bool export_CreateOutputFolder(const std::string& finalPath, std::string& folder);
+// The path the file is written to inside `folder`: its final name.
+std::string export_PathInFolder(const std::string& folder, const std::string& finalPath);
+// Flushes the file written inside `folder` to the disk, renames it over
+// `finalPath` (flushing the folder on POSIX) and removes `folder`. On
+// failure `folder` is removed all the same; false, with errno.
+bool export_CommitFromFolder(const std::string& folder, const std::string& finalPath);
+// Removes `folder` and every file in it.
+void export_DiscardFolder(const std::string& folder);
+
+// `path` as a library that opens UTF-8 names through the wide calls must
+// get it: on Windows a long path in its "\\?\" form, which has no length
+// limit; `path` itself elsewhere.
+std::string export_LibraryPath(const std::string& path);
+
 #ifdef _WIN32
-// UTF-8 text, a path most often, as the wide calls take it.
-std::wstring export_Utf16(const std::string& path);
+// UTF-8 text as the wide calls take it.
+std::wstring export_Utf16(const std::string& text);
 #endif
