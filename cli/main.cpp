@@ -194,23 +194,23 @@ struct SheetRun {
 };
 
 // Writes the slot's workbook, a sheet per table asked for, and reports each
-// table on one line; answers the worst exit code. The workbook is put in
-// place, as a CSV file is, only when whole: a table that could not be opened
-// has no sheet, but one that failed part way (or a workbook that could not
-// be written) leaves the earlier workbook as it was.
+// table on one line; answers the worst exit code. The workbook is written
+// inside a folder of the run's own beside its final name, with the
+// library's temporary files, read back, and put in place only when whole:
+// a table that could not be opened has no sheet, but one that failed part
+// way (or a workbook that could not be written) leaves the earlier
+// workbook as it was, and the folder goes in every case.
 int exportWorkbook(const Options& options, SaveSlot slot) {
     const std::string finalPath = export_JoinPath(options.output, std::string("velkart736-") + kSlotNames[slot] + ".xlsx");
     const std::string target = cli_ShowPath(finalPath);
-    std::string tempPath, failure;
-    std::FILE* reserved = export_CreateOutput(finalPath, tempPath);
+    std::string folder, failure;
+    const bool folderMade = export_CreateOutputFolder(finalPath, folder);
     XlsxWorkbook* workbook = nullptr;
-    if (reserved == nullptr) {
+    if (!folderMade) {
         failure = i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)});
     } else {
-        // libxlsxwriter writes the file by its name, the name this run made
-        // its own (UTF-8; on Windows it opens it through UTF-16).
-        std::fclose(reserved);
-        workbook = xlsx_Open(tempPath, failure);
+        workbook = xlsx_Open(export_LibraryPath(export_PathInFolder(folder, finalPath)), export_LibraryPath(folder),
+                             failure);
         if (workbook == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
     }
     std::vector<SheetRun> runs;
@@ -231,23 +231,21 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     int code = kExitOk;
     if (workbook != nullptr) {
         std::string message;
-        int error = 0;
-        const bool closed = xlsx_Close(workbook, message, error);
+        const bool closed = xlsx_Close(workbook, message);
         if (!closed) {
-            failure = i18n_Format(_("cannot write %s: %s"),
-                                  {target, message + (error != 0 ? ": " + i18n_SystemError(error) : "")});
+            failure = i18n_Format(_("cannot write %s: %s"), {target, message});
         } else if (!anySheet) {
             failure = i18n_Format(_("no table to write into %s"), {target});
         }
         if (closed && anySheet && !sheetFailed) {
-            if (!export_CommitOutput(nullptr, tempPath, finalPath))
+            if (!export_CommitFromFolder(folder, finalPath))
                 failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
         } else {
-            export_DiscardOutput(nullptr, tempPath);
+            export_DiscardFolder(folder);
             if (failure.empty()) failure = i18n_Format(_("cannot write %s"), {target});
         }
-    } else if (reserved != nullptr) {
-        export_DiscardOutput(nullptr, tempPath);
+    } else if (folderMade) {
+        export_DiscardFolder(folder);
     }
     const bool written = workbook != nullptr && failure.empty();
     for (const SheetRun& run : runs) {

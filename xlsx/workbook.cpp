@@ -3,6 +3,7 @@
 // stay in memory (its width, range and, for text, the values it holds).
 #include "xlsx/xlsx.h"
 #include "xlsx/workbook.h"
+#include "xlsx/read_back.h"
 
 #include "export/csv.h"
 #include "i18n/i18n.h"
@@ -62,9 +63,11 @@ void tally(XlsxColumnStats& column, const char* text) {
 
 bool beginSheet(void* context, const TableDescription& table, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
+    // Null when memory or its temporary file (in constant-memory mode) could not be had.
+    errno = 0;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, table.title);
     if (!xlsx_Made(workbook, sheet)) {
-        error = ENOMEM;
+        error = errno != 0 ? errno : ENOMEM;
         return false;
     }
     XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
@@ -150,18 +153,41 @@ bool finishSheet(void* context, std::uint64_t& rows, int& error) {
     return workbook.error == 0;
 }
 
+// What a failed libxlsxwriter call meant, in our words: the system's reason
+// when it left one in `error`, else what the library was doing.
+std::string failureText(lxw_error failed, int error) {
+    switch (failed) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return i18n_SystemError(ENOMEM);
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            return error != 0 ? i18n_SystemError(error) : _("the file could not be written");
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+            return error != 0 ? i18n_Format(_("its temporary files could not be written: %s"), {i18n_SystemError(error)})
+                              : _("its temporary files could not be written");
+        default: return _("the workbook could not be made");
+    }
+}
+
 }  // namespace
 
-XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message) {
+XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message) {
+    std::string folder = temporaryFolder;  // libxlsxwriter takes it as char*, and keeps its own copy
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder.data();
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr) {
         message = _("cannot start a workbook");
         return nullptr;
     }
     XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
-                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}};
+                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
     if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
         lxw_workbook_free(book);
         delete workbook;
@@ -182,26 +208,40 @@ RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
     return RowSink{.context = &workbook, .begin = beginSheet, .row = writeRow, .finish = finishSheet};
 }
 
-bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error) {
-    if (!workbook->sheets.empty() && xlsx_AddDictionarySheet(*workbook)) xlsx_AddChartSheet(*workbook);
+bool xlsx_Close(XlsxWorkbook* workbook, std::string& message) {
+    if (workbook->sheets.empty()) {
+        // Nothing to write; and libxlsxwriter would add a sheet of its own
+        // to close it, whose failure it does not survive.
+        lxw_workbook_free(workbook->book);
+        message = workbook->failed != LXW_NO_ERROR ? failureText(workbook->failed, 0) : _("it has no sheet");
+        delete workbook;
+        return false;
+    }
+    if (xlsx_AddDictionarySheet(*workbook)) xlsx_AddChartSheet(*workbook);
     // Closed even after a failure: that frees it and its temporary files.
     errno = 0;
     const lxw_error closed = workbook_close(workbook->book);
-    error = errno;
+    const int error = errno;
     const XlsxWorkbook ended = std::move(*workbook);
     delete workbook;
     if (!ended.fault.empty()) {
         message = ended.fault;
-        error = 0;
         return false;
     }
     if (closed != LXW_NO_ERROR || ended.failed != LXW_NO_ERROR) {
-        message = lxw_strerror(closed != LXW_NO_ERROR ? closed : ended.failed);
+        message = failureText(closed != LXW_NO_ERROR ? closed : ended.failed, error);
         return false;
     }
     if (ended.error != 0) {
         message = i18n_SystemError(ended.error);
-        error = ended.error;
+        return false;
+    }
+    std::vector<std::uint64_t> sheetRows;
+    for (const XlsxSheet& sheet : ended.sheets) sheetRows.push_back(std::uint64_t{sheet.rows} + 1);
+    std::string why;
+    if (int readError = 0; !xlsx_ReadBack(ended.path, sheetRows, why, readError)) {
+        if (readError != 0) why += ": " + i18n_SystemError(readError);
+        message = i18n_Format(_("read back, it is not whole: %s"), {why});
         return false;
     }
     return true;

@@ -42,6 +42,7 @@ struct XlsxWorkbook {
     int error;                      // errno of a failure while writing rows
     lxw_error failed;               // the first libxlsxwriter call that failed
     std::string fault;              // a fault of the workbook's own making, in words
+    std::string path;               // where it is written
 };
 
 // Notes the first failing libxlsxwriter call; true when `result` is no failure.

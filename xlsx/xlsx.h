@@ -10,13 +10,16 @@
 
 struct XlsxWorkbook;
 
-// Starts a workbook that xlsx_Close writes to `path` (UTF-8); null when
+// Starts a workbook that xlsx_Close writes to `path` (UTF-8), with the
+// temporary files it needs on the way in `temporaryFolder` (for the
+// command, the folder of the run's own that holds `path`); null when
 // libxlsxwriter cannot start one (`message` says why).
-XlsxWorkbook* xlsx_Open(const std::string& path, std::string& message);
+XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message);
 // The sink that writes a table into the workbook: each begin adds the
 // table's sheet, and its finish sets the sheet's filter and column widths.
 RowSink xlsx_TableSink(XlsxWorkbook& workbook);
 // Adds the column dictionary and the charts of the tables written, writes
-// the file and frees the workbook, even after a failure. False when the
-// file could not be written, with `message` (and errno in `error` when known).
-bool xlsx_Close(XlsxWorkbook* workbook, std::string& message, int& error);
+// the file and frees the workbook, even after a failure; then reads the
+// file back (read_back.h). False when the file could not be written or is
+// not whole, with why in `message`, in our words.
+bool xlsx_Close(XlsxWorkbook* workbook, std::string& message);

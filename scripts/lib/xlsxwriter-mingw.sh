@@ -2,13 +2,13 @@
 # libxlsxwriter for Windows from Debian's own source package, as a static
 # library on the static zlib of libz-mingw-w64-dev, into DEPS/install.
 # Nothing is fetched but Debian's source package; a finished build is kept
-# (marked as one with the wide file calls switched on, so an older build is
-# not taken for it).
+# (marked as one with the wide file calls, paths of any length and minizip's
+# unzip, so an older build is not taken for it).
 
 # build_xlsxwriter_mingw ROOT DEPS
 build_xlsxwriter_mingw() {
     local root=$1 deps=$2
-    local built="$deps/install/built-with-wide-file-names"
+    local built="$deps/install/built-with-long-paths-and-unzip"
     [ -f "$built" ] && [ -f "$deps/install/lib/libxlsxwriter.a" ] && return 0
     need_packages dpkg-dev libz-mingw-w64-dev
     need_deb_src
@@ -19,6 +19,13 @@ build_xlsxwriter_mingw() {
     source=$(find "$deps" -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -n 1)
     [ -n "$source" ] || { echo "build-windows: apt-get source libxlsxwriter gave no source tree" >&2; return 1; }
     use_wide_file_names "$source" || return 1
+    # xlsxwriter-mingw.patch: paths of any length ("\\?\" ones) in its
+    # file calls; its temporary files made in a folder named in UTF-8 (the
+    # command gives it one of its own beside the workbook); and the unzip
+    # half of its minizip, built and installed, which reads the workbook
+    # back. A Debian version it does not fit stops the build.
+    patch -d "$source" -p1 --forward --fuzz=0 --no-backup-if-mismatch -s <"$root/scripts/lib/xlsxwriter-mingw.patch" ||
+        { echo "build-windows: scripts/lib/xlsxwriter-mingw.patch does not fit libxlsxwriter's source" >&2; return 1; }
     # Its bundled minizip and tmpfileplus; tmpfile() would need rights on the drive's root folder.
     cmake -S "$source" -B "$deps/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \

@@ -6,6 +6,7 @@ hold the window to) and its lines on standard error.
 
     cli_test.py VELKART736_EXPORT
 """
+import json
 import os
 import resource
 import shutil
@@ -409,11 +410,160 @@ class CommandTest(unittest.TestCase):
                                  b"velkart736-export: cannot write to standard output: No space left on device\n")
 
 
+# Runs one command line for WorkbookFaultTest, in a private mount
+# namespace when it has mounts to make (tmpfs file systems, filled, seeded
+# with files or read-only), and prints what it found as JSON: the exit code,
+# standard error, and the files in each folder listed.
+RUNNER = r"""
+import json, os, resource, signal, subprocess, sys
+spec = json.loads(sys.argv[1])
+for path, size, read_only, seeds, fill in spec["mounts"]:
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", path], check=True)
+    for name, data in seeds.items():
+        with open(os.path.join(path, name), "wb") as f:
+            f.write(bytes.fromhex(data))
+    if fill:
+        with open(os.path.join(path, "filler"), "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"\0" * 4096)
+            except OSError:
+                pass
+    if read_only:
+        subprocess.run(["mount", "-o", "remount,ro", path], check=True)
+
+def limits():
+    if spec["file_size"]:
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (spec["file_size"], resource.RLIM_INFINITY))
+
+run = subprocess.run(spec["command"], env=spec["env"], cwd=spec["cwd"], capture_output=True, preexec_fn=limits)
+found = {}
+for path in spec["list"]:
+    found[path] = {name: open(os.path.join(path, name), "rb").read().hex() if os.path.isfile(os.path.join(path, name))
+                   else None for name in os.listdir(path)} if os.path.isdir(path) else None
+json.dump({"code": run.returncode, "stderr": run.stderr.decode(), "found": found}, sys.stdout)
+"""
+
+
+def same_workbook(a, b):
+    """Two workbooks hold the same parts, byte for byte, but the time they were made."""
+    import io
+    import zipfile
+    with zipfile.ZipFile(io.BytesIO(a)) as one, zipfile.ZipFile(io.BytesIO(b)) as other:
+        names = one.namelist()
+        if names != other.namelist() or one.testzip() is not None:
+            return False
+        return all(one.read(name) == other.read(name) for name in names if name != "docProps/core.xml")
+
+
+class WorkbookFaultTest(unittest.TestCase):
+    """--format xlsx under faults of its temporary folder and its output's
+    file system: each run ends with the whole workbook in place, or with
+    the earlier one as it was, one line of ours and exit code 2; never a
+    crash, and nothing of the run's own left in either folder."""
+
+    EARLIER = b"an earlier workbook"
+
+    @classmethod
+    def setUpClass(cls):
+        # Beside the program, not under /tmp: one case takes /tmp away.
+        cls.work = tempfile.mkdtemp(prefix="velkart-cli-faults-", dir=os.path.dirname(BIN))
+        cls.game = os.path.join(cls.work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game, "--bench-only-slot0",
+                        "--wrestlers", "2500"], check=True, stdout=subprocess.DEVNULL, timeout=120)
+        reference = os.path.join(cls.work, "reference")
+        os.mkdir(reference)
+        subprocess.run([BIN, "--game", cls.game, "--slot", "current", "--format", "xlsx", "--output", reference],
+                       check=True, capture_output=True, timeout=120)
+        with open(os.path.join(reference, "velkart736-current.xlsx"), "rb") as f:
+            cls.reference = f.read()
+        cls.namespace, cls.no_namespace = None, "no private mount namespace"
+        for prefix in (["unshare", "--mount"], ["unshare", "--map-root-user", "--mount"]):
+            probe = subprocess.run(prefix + ["sh", "-c", "mount -t tmpfs -o size=4k tmpfs %s" % cls.work],
+                                   capture_output=True, text=True, timeout=60) if shutil.which("unshare") else None
+            if probe is not None and probe.returncode == 0:
+                cls.namespace = prefix + ["--propagation", "private"]
+                break
+            cls.no_namespace = "cannot mount a tmpfs in a private mount namespace: %s" % (
+                probe.stderr.strip() if probe is not None else "no unshare")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def run_case(self, folders, mounts, env, cwd="out", file_size=None):
+        """Runs the export of the game in progress into folders["out"];
+        mounts: (folder, size, read-only, seeds, fill)."""
+        if mounts and not self.namespace:
+            self.skipTest(self.no_namespace)
+        spec = {
+            "mounts": [[folders[name], size, ro, {n: d.hex() for n, d in seeds.items()}, fill]
+                       for name, size, ro, seeds, fill in mounts],
+            "command": [BIN, "--game", self.game, "--slot", "current", "--format", "xlsx", "--output", folders["out"]],
+            "env": dict(os.environ, **{k: folders.get(v, v) for k, v in env.items()}),
+            "cwd": folders[cwd], "file_size": file_size,
+            "list": [folders["out"], folders["temp"]],
+        }
+        prefix = self.namespace if mounts else []
+        result = subprocess.run(prefix + [sys.executable, "-c", RUNNER, json.dumps(spec)], capture_output=True,
+                                text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def test_each_fault_ends_with_a_whole_workbook_or_the_earlier_one(self):
+        workbook = "velkart736-current.xlsx"
+        seeded = {workbook: self.EARLIER}
+        cases = [
+            # (case, mounts, environment, working folder, file size limit,
+            #  exit code, words of each line, the output folder's workbook, the temporary folder's files)
+            ("a full TMPDIR", [("temp", "64k", False, {}, True)], {"TMPDIR": "temp"}, "out", None,
+             0, "rows written to {out}/%s; complete" % workbook, "whole", ["filler"]),
+            ("no usable temporary folder: TMPDIR missing, /tmp and the working folder read-only",
+             [("tmp", "4k", True, {}, False), ("cwd", "4k", True, {}, False)], {"TMPDIR": "missing"}, "cwd", None,
+             0, "rows written to {out}/%s; complete" % workbook, "whole", []),
+            ("a full output folder", [("out", "256k", False, seeded, False)], {"TMPDIR": "temp"}, "out", None,
+             2, "not written: cannot write {out}/%s: No space left on device" % workbook, "earlier", []),
+            ("a read-only output folder", [("out", "256k", True, seeded, False)], {"TMPDIR": "temp"}, "out", None,
+             2, "cannot write into {out}: Read-only file system", "earlier", []),
+            # What a full disk does to the library's own temporary files,
+            # whose writes it does not check: only reading back tells.
+            ("temporary files cut short by the file size limit", [], {"TMPDIR": "temp"}, "out", 1000000,
+             2, "not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet1.xml" % workbook,
+             "earlier", []),
+        ]
+        for case, mounts, env, cwd, file_size, code, words, kept, temp_files in cases:
+            with self.subTest(case=case):
+                base = tempfile.mkdtemp(dir=self.work)
+                folders = {name: os.path.join(base, name) for name in ("out", "temp", "cwd")}
+                folders["tmp"], folders["missing"] = "/tmp", os.path.join(base, "missing")
+                for name in ("out", "temp", "cwd"):
+                    os.mkdir(folders[name])
+                if not mounts:
+                    with open(os.path.join(folders["out"], workbook), "wb") as f:
+                        f.write(self.EARLIER)
+                found = self.run_case(folders, mounts, env, cwd, file_size)
+                lines = found["stderr"].splitlines()
+                self.assertEqual(found["code"], code, found["stderr"])
+                self.assertTrue(lines, "no line at all")
+                for line in lines:
+                    self.assertIn(words.format(out=folders["out"]), line)
+                    self.assertTrue(line.startswith("velkart736-export: "), line)
+                out = found["found"][folders["out"]]
+                self.assertEqual(sorted(out), [workbook])
+                if kept == "earlier":
+                    self.assertEqual(bytes.fromhex(out[workbook]), self.EARLIER)
+                else:
+                    self.assertTrue(same_workbook(bytes.fromhex(out[workbook]), self.reference), "not the whole workbook")
+                self.assertEqual(sorted(found["found"][folders["temp"]] or []), temp_files)
+
+
 def default_signals():
     """In the child: the signals a run ends on as they are by default, even
     where the test itself runs with them ignored (a background job)."""
     for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
         signal.signal(signo, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT's core dump, if any, goes nowhere
 
 
 class SideBySideTest(unittest.TestCase):
@@ -465,12 +615,12 @@ class SideBySideTest(unittest.TestCase):
                             data = f.read()
                         self.assertIn(data, [self.expected(game, table) for game in games], table)
 
-    def signal_mid_export(self, signo, ignored=False):
+    def signal_mid_export(self, signo, *args, ignored=False, env=None):
         """Starts a Ydata export over an earlier file, stops the run while its
-        own file is there (so it is mid-export), sends `signo` and lets it go
-        on; answers the run and its standard error."""
+        own file (or folder) is there (so it is mid-export), sends `signo`
+        and lets it go on; answers the run and its standard error."""
         for attempt in range(5):
-            run = self.start("A", "--table", "ydata", "--output", self.out,
+            run = self.start("A", "--table", "ydata", "--output", self.out, *args, env=env,
                              preexec=(lambda: signal.signal(signo, signal.SIG_IGN)) if ignored else default_signals)
             while run.poll() is None:
                 parts = [name for name in os.listdir(self.out) if name.endswith(".part")]
@@ -497,6 +647,25 @@ class SideBySideTest(unittest.TestCase):
                 self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
                 with open(target, "rb") as f:
                     self.assertEqual(f.read(), old)
+
+    def test_a_signal_mid_workbook_removes_the_run_s_folder_and_keeps_the_earlier_one(self):
+        old = b"an earlier workbook"
+        target = os.path.join(self.out, "velkart736-current.xlsx")
+        temp = tempfile.mkdtemp(prefix="velkart-cli-temp-")  # TMPDIR: the run may leave nothing there either
+        try:
+            for signo in (signal.SIGINT, signal.SIGTERM, signal.SIGQUIT):
+                with self.subTest(signal=signo.name):
+                    with open(target, "wb") as f:
+                        f.write(old)
+                    run, stderr = self.signal_mid_export(signo, "--format", "xlsx", env=dict(os.environ, TMPDIR=temp))
+                    self.assertEqual(run.returncode, -signo, stderr)
+                    self.assertEqual(stderr, "")
+                    self.assertEqual(os.listdir(self.out), ["velkart736-current.xlsx"])
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), old)
+                    self.assertEqual(os.listdir(temp), [])
+        finally:
+            shutil.rmtree(temp, ignore_errors=True)
 
     def test_a_signal_ignored_from_the_start_stays_ignored(self):
         # As under nohup: the hang-up does not end the export.
