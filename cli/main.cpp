@@ -283,6 +283,7 @@ int runCommand(const std::vector<std::string>& args) {
         say(i18n_Format(_("cannot write into %s: %s"), {cli_ShowPath(options.output), fault}));
         return kExitFileFailed;
     }
+    if (options.format == kFormatXlsx) cli_SilenceLibraries();
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {

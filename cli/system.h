@@ -17,6 +17,10 @@ void cli_WriteError(const std::string& line);
 // Writes `text` to standard output, readable on the console and as UTF-8
 // elsewhere; false when it could not (errno says why where it can).
 bool cli_WriteOutput(const std::string& text);
+// From now on what libraries write to standard error goes nowhere, and
+// only cli_WriteError's lines reach it: libxlsxwriter prints its own
+// "[ERROR]" lines, whose meaning the command says in its own words.
+void cli_SilenceLibraries();
 // A path as the platform's own messages show it: one kind of separator.
 std::string cli_ShowPath(const std::string& path);
 // Makes standard output take the CSV's bytes as they are.

@@ -2,13 +2,19 @@
 // systems, where arguments, paths and messages are bytes already.
 #include "cli/system.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "export/files.h"
 
 namespace {
+
+// Standard error as it was, once cli_SilenceLibraries has pointed the
+// process's own at /dev/null; -1 before.
+int messages = -1;
 
 // Removes the run's files, then dies of the signal itself, so that a shell
 // sees the death by that signal (a loop stops on Ctrl+C) with its usual
@@ -31,7 +37,27 @@ int main(int argc, char** argv) {
 }
 
 void cli_WriteError(const std::string& line) {
-    std::fputs(line.c_str(), stderr);
+    if (messages == -1) {
+        std::fputs(line.c_str(), stderr);
+        return;
+    }
+    for (std::size_t written = 0; written < line.size();) {
+        const ssize_t n = ::write(messages, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+void cli_SilenceLibraries() {
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved != -1 && null != -1 && ::dup2(null, STDERR_FILENO) != -1) {
+        messages = saved;
+    } else if (saved != -1) {
+        ::close(saved);  // left as it was: the library's lines show, ours too
+    }
+    if (null != -1) ::close(null);
 }
 
 bool cli_WriteOutput(const std::string& text) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Standard error as it was, once cli_SilenceLibraries has pointed the C
+// runtime's own at NUL; null before.
+HANDLE messages = nullptr;
+
 std::string utf8Of(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return "";
@@ -47,15 +51,34 @@ int wmain(int argc, wchar_t** argv) {
 }
 
 void cli_WriteError(const std::string& line) {
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
+    const HANDLE handle = messages != nullptr ? messages : GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, written = 0;
     if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
         const std::wstring wide = export_Utf16(line);
-        DWORD written = 0;
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
-    std::fputs(line.c_str(), stderr);
+    if (messages == nullptr) {
+        std::fputs(line.c_str(), stderr);
+        return;
+    }
+    for (std::size_t done = 0; done < line.size(); done += written) {
+        if (!WriteFile(messages, line.data() + done, static_cast<DWORD>(line.size() - done), &written, nullptr) ||
+            written == 0)
+            return;
+    }
+}
+
+void cli_SilenceLibraries() {
+    std::fflush(stderr);
+    const int saved = _dup(2);
+    const int null = _open("NUL", _O_WRONLY);
+    if (saved != -1 && null != -1 && _dup2(null, 2) == 0) {
+        messages = reinterpret_cast<HANDLE>(_get_osfhandle(saved));
+    } else if (saved != -1) {
+        _close(saved);  // left as it was: the library's lines show, ours too
+    }
+    if (null != -1) _close(null);
 }
 
 bool cli_WriteOutput(const std::string& text) {
