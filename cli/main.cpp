@@ -217,9 +217,13 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     bool anySheet = false, sheetFailed = false;
     for (const TableDescription* table : options.tables) {
         SheetRun run{table, {}, failure, kExitFileFailed};
-        if (workbook != nullptr) {
+        // Once a sheet failed there will be no workbook: the tables after it are not read.
+        if (workbook != nullptr && !sheetFailed) {
             run.out = export_WriteTable(*table, slot, options.game, xlsx_TableSink(*workbook), ExportProgress{});
             run.code = describeOutcome(options, slot, *table, run.out, target, run.how);
+            if (xlsx_TooManyRows(*workbook))
+                run.how = _("more rows than an Excel sheet holds (1,048,576 with the header), so no workbook; "
+                            "--format csv has no such limit");
             anySheet = anySheet || hasSheet(run.out);
             if (hasSheet(run.out) && run.code == kExitFileFailed) {
                 sheetFailed = true;
@@ -229,20 +233,18 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
         runs.push_back(run);
     }
     int code = kExitOk;
-    if (workbook != nullptr) {
+    if (workbook != nullptr && (sheetFailed || !anySheet)) {
+        // Nothing to put in place: the workbook is not even written.
+        xlsx_Discard(workbook);
+        export_DiscardFolder(folder);
+        if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
+    } else if (workbook != nullptr) {
         std::string message;
-        const bool closed = xlsx_Close(workbook, message);
-        if (!closed) {
+        if (!xlsx_Close(workbook, message)) {
             failure = i18n_Format(_("cannot write %s: %s"), {target, message});
-        } else if (!anySheet) {
-            failure = i18n_Format(_("no table to write into %s"), {target});
-        }
-        if (closed && anySheet && !sheetFailed) {
-            if (!export_CommitFromFolder(folder, finalPath))
-                failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
-        } else {
             export_DiscardFolder(folder);
-            if (failure.empty()) failure = i18n_Format(_("cannot write %s"), {target});
+        } else if (!export_CommitFromFolder(folder, finalPath)) {
+            failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
         }
     } else if (folderMade) {
         export_DiscardFolder(folder);

@@ -9,6 +9,7 @@
 #include "i18n/i18n.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +99,10 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     XlsxSheet& sheet = workbook.sheets.back();
     if (workbook.error != 0) return false;
     if (sheet.rows >= kLastSheetRow) {
-        workbook.error = EFBIG;  // a row that does not fit is an error, never dropped unseen
+        // A row that does not fit is an error, never dropped unseen; the
+        // reading stops here, at the first row too many.
+        workbook.tooManyRows = true;
+        workbook.error = EFBIG;
         return false;
     }
     const lxw_row_t row = ++sheet.rows;
@@ -187,7 +191,7 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
         return nullptr;
     }
     XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
-                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
+                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path, false};
     if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
         lxw_workbook_free(book);
         delete workbook;
@@ -206,6 +210,23 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
 
 RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
     return RowSink{.context = &workbook, .begin = beginSheet, .row = writeRow, .finish = finishSheet};
+}
+
+bool xlsx_TooManyRows(const XlsxWorkbook& workbook) {
+    return workbook.tooManyRows;
+}
+
+void xlsx_Discard(XlsxWorkbook* workbook) {
+    // In constant-memory mode each sheet keeps its rows in a temporary file
+    // that only writing the workbook would close; on Windows it is removed
+    // at its close, and the folder that holds it cannot go before.
+    for (XlsxSheet& sheet : workbook->sheets) {
+        if (sheet.sheet->optimize_tmpfile != nullptr) std::fclose(sheet.sheet->optimize_tmpfile);
+        sheet.sheet->optimize_tmpfile = nullptr;
+        sheet.sheet->file = nullptr;
+    }
+    lxw_workbook_free(workbook->book);
+    delete workbook;
 }
 
 bool xlsx_Close(XlsxWorkbook* workbook, std::string& message) {

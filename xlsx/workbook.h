@@ -43,6 +43,7 @@ struct XlsxWorkbook {
     lxw_error failed;               // the first libxlsxwriter call that failed
     std::string fault;              // a fault of the workbook's own making, in words
     std::string path;               // where it is written
+    bool tooManyRows;               // a table had more rows than a sheet holds
 };
 
 // Notes the first failing libxlsxwriter call; true when `result` is no failure.

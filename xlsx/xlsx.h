@@ -18,6 +18,10 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
 // The sink that writes a table into the workbook: each begin adds the
 // table's sheet, and its finish sets the sheet's filter and column widths.
 RowSink xlsx_TableSink(XlsxWorkbook& workbook);
+// True once a table had more rows than a sheet holds; its sink failed then.
+bool xlsx_TooManyRows(const XlsxWorkbook& workbook);
+// Frees the workbook and its temporary files without writing it.
+void xlsx_Discard(XlsxWorkbook* workbook);
 // Adds the column dictionary and the charts of the tables written, writes
 // the file and frees the workbook, even after a failure; then reads the
 // file back (read_back.h). False when the file could not be written or is

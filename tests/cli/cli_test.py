@@ -558,6 +558,56 @@ class WorkbookFaultTest(unittest.TestCase):
                 self.assertEqual(sorted(found["found"][folders["temp"]] or []), temp_files)
 
 
+class RowLimitTest(unittest.TestCase):
+    """A sheet holds 1,048,575 rows below its header. A table with more gets
+    no workbook for its slot, and a line that names the limit and the way
+    round it; the other slots are still written."""
+
+    LIMIT = 1048575
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-cli-rows-")
+        cls.game = os.path.join(cls.work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        # The game in progress gets one champion too many for a sheet.
+        cls.champions = input_path(cls.game, 0, "rekidai_yuushourikisi.dat")
+        with open(cls.champions, "rb") as f:
+            record = f.read(CHAMPION_SIZE)
+        with open(cls.champions, "wb") as f:
+            f.write(record * (cls.LIMIT + 1))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def export(self, out, *args):
+        os.mkdir(out)
+        return Run(subprocess.run([BIN, "--game", self.game, "--table", "ydata", "--format", "xlsx", "--output", out,
+                                   *args], capture_output=True, timeout=300))
+
+    def test_one_row_too_many_gives_no_workbook_for_its_slot_only(self):
+        out = os.path.join(self.work, "over")
+        run = self.export(out)
+        self.assertEqual(run.code, 2, run.stderr)
+        self.assertEqual(run.lines[0], "velkart736-export: current ydata: not written: more rows than an Excel sheet "
+                         "holds (1,048,576 with the header), so no workbook; --format csv has no such limit")
+        self.assertEqual(sorted(os.listdir(out)), ["velkart736-%s.xlsx" % slot for slot in SLOTS[1:]])
+        self.assertEqual(len(run.lines), 6, run.stderr)
+
+    def test_a_table_that_fills_a_sheet_is_written(self):
+        os.truncate(self.champions, self.LIMIT * CHAMPION_SIZE)
+        try:
+            out = os.path.join(self.work, "full")
+            run = self.export(out, "--slot", "current")
+        finally:
+            os.truncate(self.champions, (self.LIMIT + 1) * CHAMPION_SIZE)
+        self.assertEqual(run.code, 0, run.stderr)
+        self.assertIn("current ydata: %d rows written to" % self.LIMIT, run.stderr)
+        self.assertEqual(os.listdir(out), ["velkart736-current.xlsx"])
+
+
 def default_signals():
     """In the child: the signals a run ends on as they are by default, even
     where the test itself runs with them ignored (a background job)."""
