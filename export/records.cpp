@@ -43,39 +43,60 @@ void export_StartRecords(RecordReader& reader, const TableDescription& table, Sa
     reader.file = input;
     reader.recordSize = export_InputFile(file).recordSize;
     reader.ranges = rangesOf(table, file);
-    reader.lookahead = 0;
-    if (!reader.ranges.empty()) {
-        const std::uint64_t gap = reader.recordSize - reader.ranges.back().end + reader.ranges.front().begin;
-        if (gap <= kRangeGap) reader.lookahead = static_cast<std::uint32_t>(gap + reader.ranges.front().end -
-                                                                            reader.ranges.front().begin);
-    }
     reader.next = 0;
-    reader.carried = false;
-    reader.bytes.reset(new unsigned char[reader.recordSize + reader.lookahead]());
+    reader.windowSize = kWindowSize;
+    for (const ByteRange& range : reader.ranges) reader.windowSize = std::max<std::size_t>(reader.windowSize, range.end - range.begin);
+    reader.window.reset(new unsigned char[reader.windowSize]);
+    reader.windowStart = 0;
+    reader.windowBytes = 0;
+    reader.bytes.reset(new unsigned char[reader.recordSize]());
 }
+
+namespace {
+
+// Fills the window from range `index` of record `number` on: that range and
+// every later one (of this record and the next ones) that lies within
+// kRangeGap of the one before and the window's size of the first. False, with
+// errno, when the read fails.
+bool fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
+    const std::uint64_t first = number * reader.recordSize + reader.ranges[index].begin;
+    std::uint64_t end = number * reader.recordSize + reader.ranges[index].end;
+    for (;;) {
+        if (++index == reader.ranges.size()) {
+            index = 0;
+            ++number;
+        }
+        const std::uint64_t record = number * reader.recordSize;
+        const std::uint64_t begin = record + reader.ranges[index].begin;
+        const std::uint64_t rangeEnd = record + reader.ranges[index].end;
+        if (begin > end + kRangeGap || rangeEnd - first > reader.windowSize || rangeEnd > reader.file.size) break;
+        end = rangeEnd;
+    }
+    const std::int64_t got = export_ReadAt(reader.file, first, reader.window.get(), end - first);
+    reader.windowStart = first;
+    reader.windowBytes = got < 0 ? 0 : static_cast<std::size_t>(got);
+    return got >= 0;
+}
+
+bool inWindow(const RecordReader& reader, std::uint64_t begin, std::uint64_t end) {
+    return begin >= reader.windowStart && end <= reader.windowStart + reader.windowBytes;
+}
+
+}  // namespace
 
 RecordRead export_ReadRecord(RecordReader& reader) {
     const std::uint64_t number = reader.next++;
-    const bool carried = reader.carried;
-    reader.carried = false;
     const std::uint64_t start = number * reader.recordSize;
     if (start >= reader.file.size) return kRecordNone;
     if (reader.file.size - start < reader.recordSize) return kRecordCut;
     for (std::size_t i = 0; i < reader.ranges.size(); ++i) {
-        const ByteRange& range = reader.ranges[i];
-        const std::size_t size = range.end - range.begin;
-        if (i == 0 && carried) {
-            // Read with the record before: it lies after that record's bytes.
-            std::memcpy(&reader.bytes[range.begin], &reader.bytes[reader.recordSize + range.begin], size);
-            continue;
+        const std::uint64_t begin = start + reader.ranges[i].begin, end = start + reader.ranges[i].end;
+        if (!inWindow(reader, begin, end)) {
+            if (!fillWindow(reader, number, i)) return kRecordFailed;
+            // Shorter than its size said: the file was cut while being read.
+            if (!inWindow(reader, begin, end)) return kRecordCut;
         }
-        const bool last = i + 1 == reader.ranges.size();
-        const std::size_t ask = size + (last ? reader.lookahead : 0);
-        const std::int64_t got = export_ReadAt(reader.file, start + range.begin, &reader.bytes[range.begin], ask);
-        if (got < 0) return kRecordFailed;
-        // Shorter than its size said: the file was cut while being read.
-        if (static_cast<std::size_t>(got) < size) return kRecordCut;
-        reader.carried = last && reader.lookahead > 0 && static_cast<std::size_t>(got) == ask;
+        std::memcpy(&reader.bytes[reader.ranges[i].begin], &reader.window[begin - reader.windowStart], end - begin);
     }
     return kRecordWhole;
 }

@@ -24,18 +24,23 @@ struct ByteRange {
 struct RecordReader {
     InputFile file;
     std::uint64_t recordSize = 0;
-    std::vector<ByteRange> ranges;  // in order, none within kRangeGap of the next
-    // Bytes past this record's last range read with it when the next
-    // record's first range lies that close: one read instead of two.
-    std::uint32_t lookahead = 0;
-    std::uint64_t next = 0;          // the number of the record read next
-    bool carried = false;            // the next record's first range has been read already
-    std::unique_ptr<unsigned char[]> bytes;  // a record and its lookahead; only the ranges hold the file's bytes
+    std::vector<ByteRange> ranges;  // in order, each more than kRangeGap from the next
+    std::uint64_t next = 0;         // the number of the record read next
+    // Bytes of the file from `windowStart`, `windowBytes` of them: one read
+    // takes every range up to kWindowSize bytes on, this record's and the
+    // next records', as long as no two lie more than kRangeGap apart.
+    std::unique_ptr<unsigned char[]> window;
+    std::size_t windowSize = 0;  // kWindowSize, or the largest range when that is larger
+    std::uint64_t windowStart = 0;
+    std::size_t windowBytes = 0;
+    std::unique_ptr<unsigned char[]> bytes;  // the record last read; only its ranges hold the file's bytes
 };
 
-// Ranges closer than this are read as one: a read costs more than copying
-// that many bytes.
-constexpr std::uint32_t kRangeGap = 512;
+// Ranges closer than this are read as one: a read costs about as much as
+// copying a few thousand bytes.
+constexpr std::uint32_t kRangeGap = 4096;
+// The most one read takes, unless one range is larger.
+constexpr std::size_t kWindowSize = 65536;
 
 // Sets `reader` to read the records of `input`, the open `file` of `table`,
 // from the first: of each record the ranges that hold `table`'s fields.

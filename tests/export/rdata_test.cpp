@@ -11,6 +11,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/records.h"
 #include "export/tables.h"
 #include "fixtures.h"
 
@@ -192,7 +193,11 @@ void breakOpenInput(const fs::path& path) {
 }
 
 // A read that fails part way through the files ends the export at the
-// record it was reading, whichever of its bytes the failing read was for.
+// record it was reading, whichever of its bytes the failing read was for:
+// a career record's first field comes with the record before it, so a read
+// that fails for a later record fails inside that record.
+constexpr std::uint64_t kRetiredPerRead = kWindowSize / kRetiredSize;
+
 TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
     const struct {
         SaveFile file;
@@ -203,14 +208,18 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
         {kFileCareer, 0, kEndCareerFile, 0},
         {kFileCareer, 1, kEndCareerFile, kCareerSize},
         {kFileCareer, 2, kEndCareerFile, 2 * kCareerSize},
+        // The retired file's records lie close enough to be read many at
+        // a time: the next read is for the first record past that many.
         {kFileRetired, 0, kEndRetiredFile, 0},
-        {kFileRetired, 2, kEndRetiredFile, 2 * kRetiredSize},
+        {kFileRetired, kRetiredPerRead, kEndRetiredFile, kRetiredPerRead * kRetiredSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file == kFileCareer ? "career" : "retired") + " record " +
                      std::to_string(c.record));
         auto game = fixture_EnterGame();
-        writePairs(1, {1, 2, 3, 4});
+        std::vector<std::int32_t> ids;
+        for (std::int32_t id = 1; id <= static_cast<std::int32_t>(kRetiredPerRead) + 3; ++id) ids.push_back(id);
+        writePairs(1, ids);
         struct Breaker {
             SaveFile file;
             std::uint64_t record;
