@@ -49,6 +49,7 @@ void export_StartRecords(RecordReader& reader, const TableDescription& table, Sa
     reader.window.reset(new unsigned char[reader.windowSize]);
     reader.windowStart = 0;
     reader.windowBytes = 0;
+    reader.rangeData.assign(reader.ranges.size(), nullptr);
     reader.bytes.reset(new unsigned char[reader.recordSize]());
 }
 
@@ -92,21 +93,29 @@ RecordRead export_ReadRecord(RecordReader& reader) {
     for (std::size_t i = 0; i < reader.ranges.size(); ++i) {
         const std::uint64_t begin = start + reader.ranges[i].begin, end = start + reader.ranges[i].end;
         if (!inWindow(reader, begin, end)) {
+            // The ranges before this one leave the window: keep them.
+            for (std::size_t kept = 0; kept < i; ++kept) {
+                const ByteRange& range = reader.ranges[kept];
+                std::memcpy(&reader.bytes[range.begin], reader.rangeData[kept], range.end - range.begin);
+                reader.rangeData[kept] = &reader.bytes[range.begin];
+            }
             if (!fillWindow(reader, number, i)) return kRecordFailed;
             // Shorter than its size said: the file was cut while being read.
             if (!inWindow(reader, begin, end)) return kRecordCut;
         }
-        std::memcpy(&reader.bytes[reader.ranges[i].begin], &reader.window[begin - reader.windowStart], end - begin);
+        reader.rangeData[i] = &reader.window[begin - reader.windowStart];
     }
     return kRecordWhole;
 }
 
+FieldPlace export_PlaceField(const RecordReader& reader, const FieldDescription& field) {
+    std::size_t range = 0;
+    while (range + 1 < reader.ranges.size() && field.offset >= reader.ranges[range + 1].begin) ++range;
+    return FieldPlace{range, field.offset - reader.ranges[range].begin, field.type};
+}
+
 std::int32_t export_FieldValue(const RecordReader& reader, const FieldDescription& field) {
-    const unsigned char* bytes = &reader.bytes[field.offset];
-    if (field.type == kFieldInt8) return static_cast<std::int8_t>(bytes[0]);
-    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(value);
+    return export_ValueAt(reader, export_PlaceField(reader, field));
 }
 
 ExportOutcome export_ReadEnded(ExportEndReason reason, RecordRead read, SaveFile file, std::uint64_t offset) {

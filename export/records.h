@@ -33,7 +33,10 @@ struct RecordReader {
     std::size_t windowSize = 0;  // kWindowSize, or the largest range when that is larger
     std::uint64_t windowStart = 0;
     std::size_t windowBytes = 0;
-    std::unique_ptr<unsigned char[]> bytes;  // the record last read; only its ranges hold the file's bytes
+    // Where each range of the record last read lies: in the window, or in
+    // `bytes` when a later range of the record needed the window refilled.
+    std::vector<const unsigned char*> rangeData;
+    std::unique_ptr<unsigned char[]> bytes;
 };
 
 // Ranges closer than this are read as one: a read costs about as much as
@@ -49,6 +52,24 @@ void export_StartRecords(RecordReader& reader, const TableDescription& table, Sa
 // kRecordCut when it ends inside it, kRecordFailed (with errno) when a read
 // fails; the record counts as read in every case.
 RecordRead export_ReadRecord(RecordReader& reader);
+// Where a field lies among a reader's ranges: found once per export, used
+// for every record.
+struct FieldPlace {
+    std::size_t range;
+    std::uint32_t at;  // bytes into the range
+    FieldType type;
+};
+FieldPlace export_PlaceField(const RecordReader& reader, const FieldDescription& field);
+
+// The value of the field at `place` in the record last read whole.
+inline std::int32_t export_ValueAt(const RecordReader& reader, const FieldPlace& place) {
+    const unsigned char* bytes = reader.rangeData[place.range] + place.at;
+    if (place.type == kFieldInt8) return static_cast<std::int8_t>(bytes[0]);
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+
 // The value of `field` in the record last read whole.
 std::int32_t export_FieldValue(const RecordReader& reader, const FieldDescription& field);
 // The outcome of an export that the read answering `read` ended: the record

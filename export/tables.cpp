@@ -53,56 +53,74 @@ bool stepQuits(const ExportProgress& progress, ExportStep step) {
     return progress.step != nullptr && progress.step(progress.context, step) == -1;
 }
 
-// Each column's inputs resolved once: the index of an earlier column, or -1 for a field.
-struct RowPlan {
-    std::vector<int> columnOf;  // kMaxColumnInputs per column
+// An input of a column, the pairing or the gate, resolved once: an earlier
+// column's index, or where its field lies.
+struct InputPlan {
+    int column;                   // -1: a field
+    const RecordReader* reader;   // null: neither (no such column or file)
+    FieldPlace place;
 };
 
-RowPlan planRows(const TableDescription& table) {
-    RowPlan plan;
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        for (const ColumnInput& input : table.columns[c].inputs) {
-            int found = -1;
-            for (std::size_t earlier = 0; input.column != nullptr && earlier < c; ++earlier) {
-                if (std::strcmp(table.columns[earlier].name, input.column) == 0) found = static_cast<int>(earlier);
-            }
-            plan.columnOf.push_back(found);
+struct RowPlan {
+    std::vector<InputPlan> columns;  // kMaxColumnInputs per column
+    std::vector<InputPlan> pairedBy;
+    std::vector<InputPlan> gate;
+};
+
+InputPlan planInput(const TableDescription& table, std::size_t before, const ColumnInput& input, const Readers& open) {
+    InputPlan plan{.column = -1, .reader = nullptr, .place = {}};
+    if (input.column != nullptr) {
+        for (std::size_t earlier = 0; earlier < before; ++earlier) {
+            if (std::strcmp(table.columns[earlier].name, input.column) == 0) plan.column = static_cast<int>(earlier);
         }
+    } else if (input.field.type != kFieldNone && open.byFile[input.field.file] != nullptr) {
+        plan.reader = open.byFile[input.field.file];
+        plan.place = export_PlaceField(*plan.reader, input.field);
     }
     return plan;
 }
 
-std::int32_t fieldValue(const Readers& open, const FieldDescription& field) {
-    const RecordReader* reader = open.byFile[field.file];
-    return reader != nullptr ? export_FieldValue(*reader, field) : 0;
+RowPlan planRows(const TableDescription& table, const Readers& open) {
+    RowPlan plan;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        for (const ColumnInput& input : table.columns[c].inputs) plan.columns.push_back(planInput(table, c, input, open));
+    }
+    for (const ColumnInput& input : table.pairedBy) plan.pairedBy.push_back(planInput(table, 0, input, open));
+    for (const ColumnInput& input : table.gate) plan.gate.push_back(planInput(table, 0, input, open));
+    return plan;
 }
 
-// The values of a list of fields, at most kMaxColumnInputs of them.
-void fieldValues(const Readers& open, std::span<const ColumnInput> inputs, std::int32_t* values) {
-    for (std::size_t i = 0; i < inputs.size() && i < kMaxColumnInputs; ++i) values[i] = fieldValue(open, inputs[i].field);
+// An input's value in the current records; 0 for one that names nothing.
+std::int32_t inputValue(const InputPlan& input, const std::vector<CellValue>& cells) {
+    if (input.column >= 0) return cells[static_cast<std::size_t>(input.column)].integer;
+    return input.reader != nullptr ? export_ValueAt(*input.reader, input.place) : 0;
 }
 
-bool samePairing(const TableDescription& table, const Readers& open) {
-    std::int32_t values[kMaxColumnInputs] = {};
-    fieldValues(open, table.pairedBy, values);
-    for (std::size_t i = 1; i < table.pairedBy.size() && i < kMaxColumnInputs; ++i) {
-        if (values[i] != values[0]) return false;
+bool samePairing(const RowPlan& plan, const std::vector<CellValue>& cells) {
+    for (const InputPlan& input : plan.pairedBy) {
+        if (inputValue(input, cells) != inputValue(plan.pairedBy.front(), cells)) return false;
     }
     return true;
 }
 
-void buildRow(const TableDescription& table, const RowPlan& plan, const Readers& open, std::vector<CellValue>& cells) {
+bool passesGate(const TableDescription& table, const RowPlan& plan, const std::vector<CellValue>& cells) {
+    if (table.passes == nullptr) return true;
+    std::int32_t values[kMaxColumnInputs] = {};
+    for (std::size_t i = 0; i < plan.gate.size() && i < kMaxColumnInputs; ++i) values[i] = inputValue(plan.gate[i], cells);
+    return table.passes(values);
+}
+
+void buildRow(const TableDescription& table, const RowPlan& plan, std::vector<CellValue>& cells) {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         const ColumnDescription& column = table.columns[c];
-        std::int32_t values[kMaxColumnInputs] = {};
-        for (std::size_t i = 0; i < kMaxColumnInputs; ++i) {
-            const int earlier = plan.columnOf[c * kMaxColumnInputs + i];
-            if (earlier >= 0) values[i] = cells[static_cast<std::size_t>(earlier)].integer;
-            else if (column.inputs[i].field.type != kFieldNone) values[i] = fieldValue(open, column.inputs[i].field);
+        const InputPlan* inputs = &plan.columns[c * kMaxColumnInputs];
+        if (column.derive == nullptr) {
+            cells[c] = CellValue{.kind = kValueInteger, .integer = inputValue(inputs[0], cells), .ratio = 0, .text = nullptr};
+            continue;
         }
-        cells[c] = column.derive != nullptr
-                       ? column.derive(values)
-                       : CellValue{.kind = kValueInteger, .integer = values[0], .ratio = 0, .text = nullptr};
+        std::int32_t values[kMaxColumnInputs];
+        for (std::size_t i = 0; i < kMaxColumnInputs; ++i) values[i] = inputValue(inputs[i], cells);
+        cells[c] = column.derive(values);
     }
 }
 
@@ -110,7 +128,7 @@ void buildRow(const TableDescription& table, const RowPlan& plan, const Readers&
 // when the caller asked to quit, false at one of the ends (`end`).
 bool readRows(const TableDescription& table, Readers& open, const RowSink& sink, const ExportProgress& progress,
               ExportOutcome& end) {
-    const RowPlan plan = planRows(table);
+    const RowPlan plan = planRows(table, open);
     std::vector<CellValue> cells(table.columns.size());
     for (std::uint64_t record = 0;; ++record) {
         for (std::size_t i = 0; i < open.count; ++i) {
@@ -125,17 +143,13 @@ bool readRows(const TableDescription& table, Readers& open, const RowSink& sink,
         }
         const SaveFile last = table.inputs.back();
         if (stepQuits(progress, ExportStep{.kind = kStepRow, .file = last, .record = record})) return true;
-        if (!samePairing(table, open)) {
+        if (!samePairing(plan, cells)) {
             end = ExportOutcome{.reason = kEndIdMismatch, .file = last,
                                 .offset = record * export_InputFile(last).recordSize};
             return false;
         }
-        if (table.passes != nullptr) {
-            std::int32_t values[kMaxColumnInputs] = {};
-            fieldValues(open, table.gate, values);
-            if (!table.passes(values)) continue;
-        }
-        buildRow(table, plan, open, cells);
+        if (!passesGate(table, plan, cells)) continue;
+        buildRow(table, plan, cells);
         if (!sink.row(sink.context, std::span<const CellValue>(cells))) return false;
     }
 }
