@@ -134,11 +134,11 @@ JAPANESE = "ja_JP.UTF-8"
 LANGUAGE_LINES = {
     JAPANESE: [
         ("command", ["--slot", "9"], "stderr",
-         "velkart736-export: スロット '9' は使えません (current、save1 ～ save5、all、または 0 ～ 5)"),
+         "velkart736-export: スロット '9' は使えません（current、save1 ～ save5、all、または 0 ～ 5）"),
         ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
          "velkart736-export: save4 rdata: 書き出せませんでした: 無い\\save\\save4\\dat\\retirerikisi.dat を開けません: "
          "そのファイルはありません"),
-        ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata、または all (既定: all)"),
+        ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata、または all（既定: all）"),
         ("window", ["--help"], "stdout", "使い方: velkart736 [--help | --version]"),
     ],
     "en_US.UTF-8": [

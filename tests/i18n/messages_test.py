@@ -33,12 +33,12 @@ CASES = [
     }),
     ("a bad slot", "command", ["--slot", "9"], "stderr", {
         "C": ["velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"],
-        JA: ["velkart736-export: スロット '9' は使えません (current、save1 ～ save5、all、または 0 ～ 5)"],
+        JA: ["velkart736-export: スロット '9' は使えません（current、save1 ～ save5、all、または 0 ～ 5）"],
     }),
     ("the command's --help", "command", ["--help"], "stdout", {
         "C": ["  --table TABLE    rdata, ydata or all (default all)",
               "With --slot all, a save slot none of whose three files exists is skipped."],
-        JA: ["  --table TABLE    rdata, ydata、または all (既定: all)",
+        JA: ["  --table TABLE    rdata, ydata、または all（既定: all）",
              "--slot all のとき、3 つのファイルがどれもないセーブスロットは飛ばします。"],
     }),
     ("a new output folder", "command", ["--game", "{game}", "--output", "{work}/new"], "stderr", {
@@ -53,7 +53,7 @@ CASES = [
     }),
     ("the window without a display", "window", [], "stderr", {
         "C": ["Velkart736: no display (DISPLAY is not set)"],
-        JA: ["Velkart736: ディスプレイがありません (DISPLAY が設定されていません)"],
+        JA: ["Velkart736: ディスプレイがありません（DISPLAY が設定されていません）"],
     }),
 ]
 
