@@ -90,10 +90,18 @@ bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     lxw_chart* chart = nullptr;
     lxw_chart_series* series = nullptr;
     if (!addChart(workbook, LXW_CHART_LINE, chart, series)) return false;
-    chart_series_set_categories(series, table.title, 1, year, lastRow(champions), year);
+    // Each point named by its tournament, year and month, from the hidden
+    // sheet; text, which libxlsxwriter cannot see in constant-memory mode.
+    if (champions.tournaments != nullptr) {
+        chart_series_set_categories(series, kTournamentSheet, 1, 0, lastRow(champions), 0);
+        series->categories->has_string_cache = LXW_TRUE;
+    } else {
+        chart_series_set_categories(series, table.title, 1, year, lastRow(champions), year);
+    }
     chart_series_set_values(series, table.title, 1, win, lastRow(champions), win);
     chart_series_set_name(series, table.columns[win].title);
-    name(chart, "優勝力士の勝ち数（場所ごと）", table.columns[year].title, table.columns[win].title);
+    name(chart, "優勝力士の勝ち数（場所ごと）", champions.tournaments != nullptr ? "場所" : table.columns[year].title,
+         table.columns[win].title);
     // One label per year for up to twenty years, else every second, third... year.
     const XlsxColumnStats& years = champions.columns[year];
     const std::uint32_t perYear = years.runs > 0 ? (champions.rows + years.runs / 2) / years.runs : 1;
@@ -112,19 +120,14 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     if (!columnOf(workbook, table, "type", type)) return false;
     bool written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
                    xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
-    // The stances in the order of the techniques they group.
-    std::vector<std::string> stances;
-    for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
-        const char* stance = export_StanceType(tokui);
-        if (std::find(stances.begin(), stances.end(), stance) == stances.end()) stances.emplace_back(stance);
-    }
     char range[64];
     lxw_rowcol_to_range_abs(range, 1, type, lastRow(retired), type);
     // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
     const std::string column = std::string("'").append(table.title).append("'!").append(range);
     lxw_row_t row = 1;
-    for (const std::string& stance : stances) {
+    for (const XlsxStanceName& stanceName : xlsx_StanceNames()) {
         if (!written) return false;
+        const std::string stance = stanceName.title;
         std::uint32_t count = 0;
         for (const XlsxTally& seen : retired.columns[type].tally)
             if (seen.text == stance) count = seen.count;
@@ -171,6 +174,32 @@ bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     return place(workbook, sheet, 22, 12, chart, 1.2);
 }
 
+// Below the columns, after a blank row: the stance names the 型 cells
+// show, each with the word the CSV writes for it and the tokui it stands for.
+bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) {
+    const char* headings[] = {"型の名前", nullptr, "ブックでの表示", "CSV での値", "tokui（得意の型のコード）"};
+    bool written = true;
+    for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
+        if (headings[col] != nullptr)
+            written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, headings[col], workbook.header));
+    }
+    for (const XlsxStanceName& stance : xlsx_StanceNames()) {
+        std::int32_t first = 0, last = 0;
+        for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
+            if (std::strcmp(export_StanceType(tokui), stance.csv) != 0) continue;
+            if (first == 0) first = tokui;
+            last = tokui;
+        }
+        const std::string tokui = first == last ? std::to_string(first)
+                                                : std::to_string(first) + "〜" + std::to_string(last);
+        ++row;
+        written = written && xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, stance.title, nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 3, stance.csv, nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 4, tokui.c_str(), nullptr));
+    }
+    return written;
+}
+
 }  // namespace
 
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
@@ -199,10 +228,11 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
             }
         }
     }
-    if (!written) return false;
+    if (!written ||
+        !xlsx_Check(workbook, worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1))))
+        return false;
     worksheet_freeze_panes(sheet, 1, 0);
-    return xlsx_Check(workbook,
-                      worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1)));
+    return addStanceNames(workbook, sheet, row + 2);
 }
 
 bool xlsx_AddChartSheet(XlsxWorkbook& workbook) {

@@ -35,6 +35,11 @@ double textWidth(const char* text) {
     return width;
 }
 
+constexpr XlsxStanceName kStanceNames[] = {
+    {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"}, {"hidariyotu", "左四つ"},
+    {"sotoyotu", "外四つ"},  {"morozasi", "もろ差し"},
+};
+
 XlsxWorkbook& workbookOf(void* context) {
     return *static_cast<XlsxWorkbook*>(context);
 }
@@ -62,6 +67,33 @@ void tally(XlsxColumnStats& column, const char* text) {
     if (column.tally.size() < kMaxTally) column.tally.push_back({text, 1});
 }
 
+// The hidden sheet the champions' rows name their tournaments in, made
+// beside theirs so that it fills row by row with them: the rows are not
+// kept in memory for the chart sheet, which comes last.
+bool beginTournaments(XlsxWorkbook& workbook, XlsxSheet& champions, int& error) {
+    const auto& columns = champions.table->columns;
+    std::size_t found = 0;
+    for (lxw_col_t col = 0; col < columns.size(); ++col) {
+        if (std::strcmp(columns[col].name, "year") == 0) {
+            champions.year = col;
+            ++found;
+        } else if (std::strcmp(columns[col].name, "month") == 0) {
+            champions.month = col;
+            ++found;
+        }
+    }
+    if (found != 2) return true;  // no tournaments to name: the chart keeps to the years
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, kTournamentSheet);
+    if (!xlsx_Made(workbook, sheet) ||
+        !xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, kTournamentSheet, workbook.header))) {
+        error = workbook.failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+        return false;
+    }
+    worksheet_hide(sheet);
+    champions.tournaments = sheet;
+    return true;
+}
+
 bool beginSheet(void* context, const TableDescription& table, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     // Null when memory or its temporary file (in constant-memory mode) could not be had.
@@ -71,7 +103,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         error = errno != 0 ? errno : ENOMEM;
         return false;
     }
-    XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
+    XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}, nullptr, 0, 0});
     added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, 0, 0, {}});
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
@@ -91,7 +123,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    return true;
+    return &table != &kYdataTable || beginTournaments(workbook, added, error);
 }
 
 bool writeRow(void* context, std::span<const CellValue> cells) {
@@ -130,12 +162,20 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                     widen(stats, 5);
                 }
                 break;
-            case kValueText:
-                failed = worksheet_write_string(sheet.sheet, row, col, cell.text, nullptr);
-                widen(stats, textWidth(cell.text) + 1);
-                tally(stats, cell.text);
+            case kValueText: {
+                const char* text = xlsx_CellText(cell.text);
+                failed = worksheet_write_string(sheet.sheet, row, col, text, nullptr);
+                widen(stats, textWidth(text) + 1);
+                tally(stats, text);
                 break;
+            }
         }
+    }
+    if (sheet.tournaments != nullptr && failed == LXW_NO_ERROR && sheet.year < cells.size() &&
+        sheet.month < cells.size()) {
+        const std::string tournament = std::to_string(cells[sheet.year].integer) + "年" +
+                                       std::to_string(cells[sheet.month].integer) + "月";
+        failed = worksheet_write_string(sheet.tournaments, row, 0, tournament.c_str(), nullptr);
     }
     if (!xlsx_Check(workbook, failed)) workbook.error = failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
     return workbook.error == 0;
@@ -179,6 +219,16 @@ std::string failureText(lxw_error failed, int error) {
 }
 
 }  // namespace
+
+std::span<const XlsxStanceName> xlsx_StanceNames() {
+    return kStanceNames;
+}
+
+const char* xlsx_CellText(const char* text) {
+    for (const XlsxStanceName& stance : kStanceNames)
+        if (std::strcmp(text, stance.csv) == 0) return stance.title;
+    return text;
+}
 
 XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message) {
     std::string folder = temporaryFolder;  // libxlsxwriter takes it as char*, and keeps its own copy

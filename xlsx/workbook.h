@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,27 @@ struct XlsxSheet {
     lxw_worksheet* sheet;
     std::uint32_t rows;  // data rows, after the header
     std::vector<XlsxColumnStats> columns;
+    // The champions' table only: a hidden sheet naming each row's
+    // tournament ("1958年1月"), the wins chart's categories, and the
+    // columns they come from. Null for other tables.
+    lxw_worksheet* tournaments;
+    lxw_col_t year, month;
 };
+
+// The sheet that names the champions' tournaments for the wins chart.
+constexpr const char* kTournamentSheet = "場所";
+
+// A stance as the game names it, and the word the CSV writes for it.
+struct XlsxStanceName {
+    const char* csv;    // "tukiosi"
+    const char* title;  // "突き押し"
+};
+
+// The five stances, in the order of the techniques they group.
+std::span<const XlsxStanceName> xlsx_StanceNames();
+// A text cell as the workbook shows it: a stance's Japanese name for the
+// CSV's word, any other text as it is.
+const char* xlsx_CellText(const char* text);
 
 struct XlsxWorkbook {
     lxw_workbook* book;

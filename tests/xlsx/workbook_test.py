@@ -2,9 +2,10 @@
 """The workbooks `velkart736-export --format xlsx` writes for a game made
 by tools/make_game.py, read back with openpyxl (Debian's python3-openpyxl,
 hence /usr/bin/python3): every cell against the CSV that make_game.py works
-out, with its type; the Japanese titles and their notes, the frozen header
-and the filter; the column dictionary against README.ja.md's; the three
-charts and the ranges they draw; a table asked for alone, and one whose
+out, with its type (a stance by its Japanese name); the Japanese titles and
+their notes, the frozen header and the filter; the column dictionary
+against README.ja.md's, and the stance names with the CSV's word for each;
+the three charts, the ranges they draw and the wins chart's tournaments; a table asked for alone, and one whose
 file is missing.
 
     workbook_test.py VELKART736_EXPORT
@@ -26,6 +27,15 @@ SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
 HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
 STANCES = ["tukiosi", "migiyotu", "hidariyotu", "sotoyotu", "morozasi"]
+# The game's own names for them, which the workbook shows.
+STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu": "左四つ", "sotoyotu": "外四つ",
+                "morozasi": "もろ差し"}
+STANCE_TOKUI = {"tukiosi": "3", "migiyotu": "4〜8", "hidariyotu": "9〜13", "sotoyotu": "14〜18", "morozasi": "19"}
+
+
+def shown_width(text):
+    """Columns a text takes, a Japanese character two."""
+    return sum(2 if ord(c) > 0x1100 else 1 for c in text)
 
 
 def read_csv(path):
@@ -84,7 +94,10 @@ class WorkbookTest(unittest.TestCase):
 
     def test_sheets_come_in_order(self):
         for slot, book in self.books.items():
-            self.assertEqual(book.sheetnames, ["引退力士", "優勝力士", "列の説明", "グラフ"], slot)
+            self.assertEqual(book.sheetnames, ["引退力士", "優勝力士", "場所", "列の説明", "グラフ"], slot)
+            # 場所 only names the wins chart's tournaments: hidden.
+            self.assertEqual([book[name].sheet_state for name in book.sheetnames],
+                             ["visible", "visible", "hidden", "visible", "visible"], slot)
 
     def test_every_cell_holds_the_csv_value_with_its_type(self):
         for slot, book in self.books.items():
@@ -108,7 +121,10 @@ class WorkbookTest(unittest.TestCase):
             self.assertIn(type(cell.value), (int, float), where)  # 1.000000 is stored as 1
             self.assertLessEqual(abs(cell.value - float(text)), 5e-7, where)
             self.assertEqual(cell.number_format, "0.000", where)
-        else:  # the stance, and -NAN, +INF, -INF as the CSV spells them
+        elif name == "type":  # the stance, by the game's Japanese name
+            self.assertEqual(cell.data_type, "s", where)
+            self.assertEqual(cell.value, STANCE_NAMES[text], where)
+        else:  # -NAN, +INF, -INF as the CSV spells them
             self.assertEqual(cell.data_type, "s", where)
             self.assertEqual(cell.value, text, where)
 
@@ -128,8 +144,8 @@ class WorkbookTest(unittest.TestCase):
                     self.assertEqual(sheet.auto_filter.ref, "A1:%s%d" % (get_column_letter(len(header)), len(rows) + 1))
                     # Wide enough for the widest value of the column.
                     for c, name in enumerate(header, start=1):
-                        widest = max([len(row[c - 1]) for row in rows if not re.fullmatch(r"-?\d+\.\d+", row[c - 1])],
-                                     default=0)
+                        widest = max([shown_width(STANCE_NAMES.get(row[c - 1], row[c - 1])) for row in rows
+                                      if not re.fullmatch(r"-?\d+\.\d+", row[c - 1])], default=0)
                         self.assertGreaterEqual(sheet.column_dimensions[get_column_letter(c)].width, widest, name)
 
     def test_column_dictionary_says_what_the_guide_says(self):
@@ -143,6 +159,13 @@ class WorkbookTest(unittest.TestCase):
                 self.assertEqual([(str(n), name, meaning, unit, source) for n, _, name, meaning, unit, source in described],
                                  [tuple(g.strip() for g in row) for row in guide])
 
+    def test_dictionary_names_each_stance_with_the_csv_word(self):
+        rows = list(self.books[0]["列の説明"].iter_rows(values_only=True))
+        heading = [row[0] for row in rows].index("型の名前")
+        self.assertEqual(rows[heading - 1], (None,) * len(rows[heading - 1]), "no blank row above the stance names")
+        self.assertEqual([row[2:5] for row in rows[heading + 1:]],
+                         [(STANCE_NAMES[s], s, STANCE_TOKUI[s]) for s in STANCES])
+
     def test_charts_draw_the_right_ranges(self):
         for slot, book in self.books.items():
             with self.subTest(slot=slot):
@@ -153,15 +176,18 @@ class WorkbookTest(unittest.TestCase):
                 self.assertEqual(sorted(charts), ["BarChart", "LineChart", "ScatterChart"])
 
                 wins = charts["LineChart"].series[0]
-                self.assertEqual(wins.cat.numRef.f, column_range("優勝力士", "A", len(yrows) + 1))
+                self.assertEqual(wins.cat.strRef.f, column_range("場所", "A", len(yrows) + 1))
                 self.assertEqual(wins.val.numRef.f, column_range("優勝力士", "C", len(yrows) + 1))
+                # Each tournament by its year and month, as text.
+                tournaments = [cell.value for cell in book["場所"]["A"]]
+                self.assertEqual(tournaments, ["場所"] + ["%s年%s月" % (row[0], row[1]) for row in yrows])
 
                 stances = charts["BarChart"].series[0]
                 self.assertEqual(stances.cat.strRef.f, "'グラフ'!$A$2:$A$6")
                 self.assertEqual(stances.val.numRef.f, "'グラフ'!$B$2:$B$6")
                 types = column_range("引退力士", get_column_letter(rheader.index("type") + 1), len(rrows) + 1)
                 for r, stance in enumerate(STANCES, start=2):
-                    self.assertEqual(sheet.cell(r, 1).value, stance)
+                    self.assertEqual(sheet.cell(r, 1).value, STANCE_NAMES[stance])
                     self.assertEqual(sheet.cell(r, 2).value, "=COUNTIF(%s,A%d)" % (types, r))
 
                 body = charts["ScatterChart"].series[0]
@@ -188,7 +214,7 @@ class WorkbookTest(unittest.TestCase):
                         "--output", out)
         self.assertEqual(result.returncode, 0, result.stderr)
         book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
-        self.assertEqual(book.sheetnames, ["優勝力士", "列の説明", "グラフ"])
+        self.assertEqual(book.sheetnames, ["優勝力士", "場所", "列の説明", "グラフ"])
         self.assertEqual([type(c).__name__ for c in book["グラフ"]._charts], ["LineChart"])
 
     def test_a_table_whose_file_is_missing_has_no_sheet_and_the_other_is_written(self):
