@@ -433,6 +433,79 @@ def command_scenarios(game, linux):
     scenario("velkart736-export.exe by double-click with no game around it: it waits for a key, exit code 2",
              no_game)
 
+    def same_cells(book, linux_book):
+        cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, path], check=True, capture_output=True,
+                                timeout=120).stdout for path in (book, linux_book)]
+        return cells[0] == cells[1]
+
+    def linux_workbook(name):
+        out = os.path.join(Env.work, "workbook-linux-" + name)
+        os.makedirs(out)
+        linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", game, "--slot", "current", "--format",
+                                    "xlsx", "--output", out], capture_output=True, timeout=300)
+        check(linux_run.returncode == 0, "the Linux command: exit code %d" % linux_run.returncode)
+        return os.path.join(out, "velkart736-current.xlsx")
+
+    def long_path():
+        # Over MAX_PATH (260) once the drive is put in front, as Explorer
+        # makes it easy to get: a folder in a folder in a folder...
+        parts = ["長いフォルダ名の%02d番目" % n for n in range(20)]
+        out = os.path.join(Env.work, "long", *parts)
+        os.makedirs(out)
+        windows = "long\\" + "\\".join(parts)
+        check(len("Z:" + Env.work + "\\" + windows) > 260, "the path is not long")
+        game_name = os.path.relpath(game, Env.work).replace("/", "\\")
+        result = run_command(["--game", game_name, "--slot", "current", "--format", "xlsx", "--output", windows],
+                             Env.work, timeout=300)
+        stderr = result.stderr.decode("utf-8")
+        check(result.returncode == 0, "exit code %d: %s" % (result.returncode, stderr))
+        check(os.listdir(out) == ["velkart736-current.xlsx"], str(os.listdir(out)))
+        check(same_cells(os.path.join(out, "velkart736-current.xlsx"), linux_workbook("long")),
+              "other cells than the Linux command's")
+    scenario("velkart736-export.exe --format xlsx: an output folder whose path is over 260 characters", long_path)
+
+    def temp_outside_the_code_page():
+        # TEMP and TMP come from the prefix's registry, not from the Unix
+        # environment. A folder named 一時𠮷 (𠮷 is in no ANSI code page),
+        # and a working folder that takes no file when it can be mounted so.
+        temp = os.path.join(Env.work, "一時𠮷")
+        os.makedirs(temp)
+        out = os.path.join(Env.work, "temp-out")
+        os.makedirs(out)
+        cwd = os.path.join(Env.work, "read-only")
+        os.makedirs(cwd)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=4k", "tmpfs", cwd],
+                                 capture_output=True).returncode == 0
+        if not mounted:
+            print("      (the working folder is writable: no read-only mount here)", flush=True)
+        saved = {}
+        try:
+            for name in ("TEMP", "TMP"):
+                query = subprocess.run([Env.wine, "reg", "query", "HKCU\\Environment", "/v", name], env=wine_env(),
+                                       capture_output=True, timeout=60).stdout.decode("utf-8", "replace")
+                found = re.search(r"%s\s+(REG_\w+)\s+(.*?)\r?$" % name, query, re.M)
+                saved[name] = found.groups() if found else None
+                subprocess.run([Env.wine, "reg", "add", "HKCU\\Environment", "/v", name, "/t", "REG_SZ", "/d",
+                                "Z:" + temp.replace("/", "\\"), "/f"], env=wine_env(), check=True,
+                               capture_output=True, timeout=60)
+            result = run_command(["--game", game, "--slot", "current", "--format", "xlsx", "--output", out], cwd,
+                                 timeout=300)
+        finally:
+            for name, value in saved.items():
+                restore = ["/t", value[0], "/d", value[1], "/f"] if value else ["/f"]
+                subprocess.run([Env.wine, "reg", "delete" if not value else "add", "HKCU\\Environment", "/v", name,
+                                *restore], env=wine_env(), capture_output=True, timeout=60)
+            if mounted:
+                subprocess.run(["umount", cwd], check=True, timeout=60)
+        stderr = result.stderr.decode("utf-8")
+        check(result.returncode == 0, "exit code %d: %s" % (result.returncode, stderr))
+        check("[ERROR]" not in stderr, stderr)
+        check(os.listdir(out) == ["velkart736-current.xlsx"], str(os.listdir(out)))
+        check(os.listdir(temp) == [], "left in TEMP: %s" % os.listdir(temp))
+        check(same_cells(os.path.join(out, "velkart736-current.xlsx"), linux_workbook("temp")),
+              "other cells than the Linux command's")
+    scenario("velkart736-export.exe --format xlsx: TEMP named 一時𠮷 and a read-only working folder", temp_outside_the_code_page)
+
     def start_long(game_name, out, *args):
         return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
                                  *args], cwd=Env.work, env=wine_env(), stdin=subprocess.DEVNULL,
