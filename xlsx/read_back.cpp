@@ -81,12 +81,16 @@ void readText(PartText& text, std::string_view chunk) {
             if (end != std::string_view::npos) text.root = chunk.substr(at + 1, end - at - 1);
         }
     }
-    const std::string joined = text.carry + std::string(chunk);
-    for (std::size_t at = joined.find("<row "); at != std::string::npos; at = joined.find("<row ", at + 1)) ++text.rows;
-    constexpr std::size_t kKept = 4;  // "<row " less one byte: never counted twice
-    text.carry = joined.size() > kKept ? joined.substr(joined.size() - kKept) : joined;
-    text.tail = (text.tail + std::string(chunk));
+    // A "<row " across the seam of two chunks: the last 4 bytes before it
+    // and the first 4 after it hold it, and no whole one.
+    constexpr std::size_t kKept = 4;
+    const std::string seam = text.carry + std::string(chunk.substr(0, kKept));
+    if (seam.find("<row ") != std::string::npos) ++text.rows;
+    for (std::size_t at = chunk.find("<row "); at != std::string_view::npos; at = chunk.find("<row ", at + 1)) ++text.rows;
+    const std::string_view last = chunk.size() >= kKept ? chunk : std::string_view(seam);
+    text.carry = last.substr(last.size() > kKept ? last.size() - kKept : 0);
     constexpr std::size_t kTail = 256;
+    text.tail += chunk.substr(chunk.size() > kTail ? chunk.size() - kTail : 0);
     if (text.tail.size() > kTail) text.tail.erase(0, text.tail.size() - kTail);
 }
 
