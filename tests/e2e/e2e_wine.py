@@ -173,8 +173,9 @@ def language_env(locale):
 CLOSE_PROMPTS = ("Press any key to close".encode(), "何かキーを押すと閉じます".encode())
 
 
-def console_text(args, env):
-    """What velkart736-export.exe shows on a terminal, as one line of text."""
+def console_text(args, env, code=2):
+    """What velkart736-export.exe shows on a terminal, as one line of text;
+    it must end with exit code `code`."""
     master, slave = pty.openpty()
     run = subprocess.Popen([Env.wine, Env.export_exe, *args], cwd=Env.work, env=env, stdin=slave, stdout=slave,
                            stderr=slave)
@@ -195,7 +196,7 @@ def console_text(args, env):
             os.write(master, b" ")
             pressed = True
     os.close(master)
-    check(run.wait(timeout=60) == 2, "exit code %s" % run.returncode)
+    check(run.wait(timeout=60) == code, "exit code %s" % run.returncode)
     # The console wraps long lines and may move the cursor over blanks.
     text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), shown.decode("utf-8", "replace"))
     return re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
@@ -325,7 +326,9 @@ def command_scenarios(game, linux):
         check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
         japanese = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], language_env(JAPANESE))
         check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: そのファイルはありません" in japanese, repr(japanese))
-    scenario("velkart736-export.exe: a message on a console shows Japanese folder names and Japanese messages",
+        usage = console_text(["--help"], language_env(JAPANESE), code=0)
+        check("使い方: velkart736-export [--game DIR]" in usage, repr(usage))
+    scenario("velkart736-export.exe: messages and --help on a console show Japanese folder names and Japanese text",
              console_message)
 
     def languages():
