@@ -39,7 +39,7 @@ CASES = [
         "C": ["  --table TABLE    rdata, ydata or all (default all)",
               "With --slot all, a save slot none of whose three files exists is skipped."],
         JA: ["  --table TABLE    rdata, ydata、または all（既定: all）",
-             "--slot all のとき、3 つのファイルがどれもないセーブスロットは飛ばします。"],
+             "--slot all のとき、3 つのファイルがどれもない保存スロットは飛ばします。"],
     }),
     ("a new output folder", "command", ["--game", "{game}", "--output", "{work}/new"], "stderr", {
         "C": ["velkart736-export: made the folder {work}/new"],
