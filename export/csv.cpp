@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 namespace {
@@ -15,23 +16,47 @@ void addSeparator(CsvLine& line) {
     if (!line.text.empty()) line.text += ',';
 }
 
-void addInt(CsvLine& line, std::int32_t value) {
-    char digits[16];
-    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    line.text.append(digits, r.ptr);
-}
-
-void addRatio(CsvLine& line, double value) {
-    if (const char* text = export_NonFiniteRatioText(value)) {
-        line.text += text;
-        return;
+// Writes a number cell's characters from `at`, short of `end`: an integer
+// as plain decimal, a ratio with six decimals or its non-finite spelling.
+// Answers where they end, or null when they do not fit.
+char* formatNumber(char* at, char* end, const CellValue& cell) {
+    if (cell.kind == kValueInteger) {
+        const std::to_chars_result r = std::to_chars(at, end, cell.integer);
+        return r.ec == std::errc{} ? r.ptr : nullptr;
+    }
+    if (const char* text = export_NonFiniteRatioText(cell.ratio)) {
+        const std::size_t length = std::strlen(text);
+        if (static_cast<std::size_t>(end - at) < length) return nullptr;
+        std::memcpy(at, text, length);
+        return at + length;
     }
     // to_chars rounds the exact binary value to nearest, ties to even, and
     // keeps the sign of a negative zero: what "%f" does, minus the locale.
-    char digits[400];  // room for DBL_MAX in fixed notation
-    const std::to_chars_result r =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    if (r.ec == std::errc{}) line.text.append(digits, r.ptr);
+    const std::to_chars_result r = std::to_chars(at, end, cell.ratio, std::chars_format::fixed, 6);
+    return r.ec == std::errc{} ? r.ptr : nullptr;
+}
+
+// A whole row's bytes, "\r\n" included, from `at` short of `end`; null when
+// they do not fit.
+char* formatRow(char* at, char* end, std::span<const CellValue> cells) {
+    for (std::size_t i = 0; i < cells.size() && at != nullptr; ++i) {
+        if (i > 0) {
+            if (at == end) return nullptr;
+            *at++ = ',';
+        }
+        if (cells[i].kind != kValueText) {
+            at = formatNumber(at, end, cells[i]);
+            continue;
+        }
+        const std::size_t length = std::strlen(cells[i].text);
+        if (static_cast<std::size_t>(end - at) < length) return nullptr;
+        std::memcpy(at, cells[i].text, length);
+        at += length;
+    }
+    if (at == nullptr || end - at < 2) return nullptr;
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
 }
 
 }  // namespace
@@ -48,11 +73,12 @@ void export_LineClear(CsvLine& line) {
 
 void export_LineAddCell(CsvLine& line, const CellValue& cell) {
     addSeparator(line);
-    switch (cell.kind) {
-        case kValueInteger: addInt(line, cell.integer); break;
-        case kValueRatio: addRatio(line, cell.ratio); break;
-        case kValueText: line.text += cell.text; break;
+    if (cell.kind == kValueText) {
+        line.text += cell.text;
+        return;
     }
+    char digits[400];  // room for DBL_MAX in fixed notation
+    if (const char* end = formatNumber(digits, digits + sizeof digits, cell)) line.text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void export_LineEnd(CsvLine& line) {
@@ -153,6 +179,22 @@ bool csvBegin(void* context, const TableDescription& table, int& error) {
 
 bool csvRow(void* context, std::span<const CellValue> cells) {
     CsvFile& csv = *static_cast<CsvFile*>(context);
+    if (csv.failed) return false;
+    // Straight into the buffer, written out first when the row does not fit
+    // after what it holds; only a row wider than the whole buffer is built
+    // on its own.
+    char* const end = csv.buffer + sizeof csv.buffer;
+    char* rowEnd = formatRow(csv.buffer + csv.pending, end, cells);
+    if (rowEnd == nullptr && csv.pending > 0) {
+        writeOut(csv);
+        if (csv.failed) return false;
+        rowEnd = formatRow(csv.buffer, end, cells);
+    }
+    if (rowEnd != nullptr) {
+        csv.pending = static_cast<std::size_t>(rowEnd - csv.buffer);
+        ++csv.rowsPending;
+        return true;
+    }
     export_LineClear(csv.line);
     for (const CellValue& cell : cells) export_LineAddCell(csv.line, cell);
     export_LineEnd(csv.line);
