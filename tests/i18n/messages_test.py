@@ -17,7 +17,8 @@ WINDOW, COMMAND = "", ""
 JA = "ja_JP.UTF-8"
 
 # (what, program, arguments, stream, {LANG: lines}); "{work}" is the
-# case's own empty folder, "{game}" a game folder with no files in it.
+# case's own folder, "{game}" a game folder whose one file is an empty
+# champion history (no tournament yet).
 CASES = [
     ("a usage error", "command", ["--fromat", "xlsx"], "stderr", {
         "C": ["velkart736-export: unknown option '--fromat'",
@@ -30,6 +31,13 @@ CASES = [
               "{game}/save/save4/dat/retirerikisi.dat: no such file"],
         JA: ["velkart736-export: save4 rdata: 書き出せませんでした: "
              "{game}/save/save4/dat/retirerikisi.dat を開けません: そのファイルはありません"],
+    }),
+    ("a table written, its words in their own order", "command",
+     ["--game", "{game}", "--slot", "current", "--table", "ydata", "--stdout"], "stderr", {
+        "C": ["velkart736-export: current ydata: 0 rows written to standard output; "
+              "complete: rekidai_yuushourikisi.dat read to its end"],
+        JA: ["velkart736-export: current ydata: 標準出力 に 0 行を書き出しました。"
+             "完了: rekidai_yuushourikisi.dat を最後まで読みました"],
     }),
     ("a bad slot", "command", ["--slot", "9"], "stderr", {
         "C": ["velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"],
@@ -92,7 +100,8 @@ class MessagesTest(unittest.TestCase):
             for lang, expected in languages.items():
                 with self.subTest(what, lang=lang), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
                     game = os.path.join(work, "game")
-                    os.mkdir(game)
+                    os.makedirs(os.path.join(game, "data"))
+                    open(os.path.join(game, "data", "rekidai_yuushourikisi.dat"), "wb").close()
                     fill = lambda text: text.replace("{work}", work).replace("{game}", game)
                     binary = WINDOW if program == "window" else COMMAND
                     result = subprocess.run([binary] + [fill(a) for a in args], cwd=work, capture_output=True,
