@@ -218,6 +218,20 @@ std::string failureText(lxw_error failed, int error) {
     }
 }
 
+// In constant-memory mode a sheet's rows wait in a temporary file that
+// writing the workbook closes only for a sheet with cells; one without (the
+// charts sheet of the champions alone) would stay open until the process
+// ends, and on Windows, where it goes at its close, keep the run's folder.
+void closeUnusedRowFiles(lxw_workbook* book) {
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, book) {
+        if (sheet->dim_rowmin != LXW_ROW_MAX || sheet->optimize_tmpfile == nullptr) continue;
+        std::fclose(sheet->optimize_tmpfile);
+        sheet->optimize_tmpfile = nullptr;
+        sheet->file = nullptr;
+    }
+}
+
 }  // namespace
 
 std::span<const XlsxStanceName> xlsx_StanceNames() {
@@ -289,6 +303,7 @@ bool xlsx_Close(XlsxWorkbook* workbook, std::string& message) {
         return false;
     }
     if (xlsx_AddDictionarySheet(*workbook)) xlsx_AddChartSheet(*workbook);
+    closeUnusedRowFiles(workbook->book);
     // Closed even after a failure: that frees it and its temporary files.
     errno = 0;
     const lxw_error closed = workbook_close(workbook->book);
