@@ -219,19 +219,22 @@ bool export_OpenInput(const std::string& path, InputFile& file) {
 }
 
 std::int64_t export_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
-    // A synchronous handle reads at the offset OVERLAPPED names and waits for it.
+    // The file pointer is moved, then a plain read: Wine takes a read at an
+    // OVERLAPPED offset through its server, which made an export of many
+    // small reads several times slower there.
+    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+    LARGE_INTEGER where{};
+    where.QuadPart = static_cast<LONGLONG>(offset);
+    if (SetFilePointerEx(handle, where, nullptr, FILE_BEGIN) == 0) {
+        errno = errnoOf(GetLastError());
+        return -1;
+    }
     std::size_t done = 0;
     while (done < count) {
-        OVERLAPPED at{};
-        const std::uint64_t where = offset + done;
-        at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(where >> 32);
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
         DWORD got = 0;
-        if (ReadFile(reinterpret_cast<HANDLE>(file.handle), bytes + done, ask, &got, &at) == 0) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            errno = errnoOf(error);
+        if (ReadFile(handle, bytes + done, ask, &got, nullptr) == 0) {
+            errno = errnoOf(GetLastError());
             return -1;
         }
         if (got == 0) break;
