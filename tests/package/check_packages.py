@@ -409,7 +409,7 @@ def check_deb(path, version, close_request):
     check(field("Architecture") == "amd64", "%s: Architecture is %r" % (path, field("Architecture")))
     depends = [alternative.strip() for alternative in field("Depends").split(",")]
     names = [alternative.split()[0] for alternative in depends]
-    for package in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libxlsxwriter4"):
+    for package in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libxlsxwriter4", "libminizip1"):
         check(package in names, "%s: Depends lacks %s: %s" % (path, package, depends))
     check("fonts-ipafont-gothic | fonts-japanese-gothic" in depends,
           "%s: Depends lacks a Japanese gothic font: %s" % (path, depends))
