@@ -7,6 +7,7 @@ Every X client started here (xdotool, import, xwininfo, the tool) talks to
 the display in os.environ["DISPLAY"]; a suite sets it from start_xvfb().
 """
 import os
+import shutil
 import subprocess
 import time
 
@@ -240,3 +241,13 @@ def run_export(tool, slot, name):
         raise AssertionError("%s was not written" % name)
     with open(output, "rb") as f:
         return f.read()
+
+
+def find_wine():
+    """The wine64 loader and the wineserver beside it (None, None: there are none)."""
+    for loader, server in (("/usr/lib/wine/wine64", "/usr/lib/wine/wineserver"),
+                           (shutil.which("wine64"), shutil.which("wineserver")),
+                           (shutil.which("wine"), shutil.which("wineserver"))):
+        if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
+            return loader, server
+    return None, None

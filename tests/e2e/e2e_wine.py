@@ -22,8 +22,8 @@ import sys
 import tempfile
 import time
 
-from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, label_point, menu_faults, run_export,
-                    start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, menu_faults,
+                    run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
@@ -41,16 +41,6 @@ def report(name, failure):
     """Prints a scenario's line; failure is None or the reason."""
     results.append(failure is None)
     print(("PASS  %s" % name) if failure is None else ("FAIL  %s: %s" % (name, failure)), flush=True)
-
-
-def find_wine():
-    """The wine64 loader and the wineserver beside it."""
-    for loader, server in (("/usr/lib/wine/wine64", "/usr/lib/wine/wineserver"),
-                           (shutil.which("wine64"), shutil.which("wineserver")),
-                           (shutil.which("wine"), shutil.which("wineserver"))):
-        if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
-            return loader, server
-    return None, None
 
 
 class Env:

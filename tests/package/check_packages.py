@@ -40,6 +40,9 @@ import zlib
 
 import check_exe
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from driver import find_wine  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
@@ -156,16 +159,6 @@ def stripped_build(build, name):
         subprocess.run([MINGW_STRIP, copy], check=True)
         with open(copy, "rb") as f:
             return timeless(f.read())
-
-
-def find_wine():
-    """The wine64 loader and the wineserver beside it (None, None: there are none)."""
-    for loader, server in (("/usr/lib/wine/wine64", "/usr/lib/wine/wineserver"),
-                           (shutil.which("wine64"), shutil.which("wineserver")),
-                           (shutil.which("wine"), shutil.which("wineserver"))):
-        if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
-            return loader, server
-    return None, None
 
 
 def check_extracted(path, archive):
