@@ -377,6 +377,16 @@ def command_scenarios(game, linux):
         shutil.copy(Env.export_exe, folder)
         return os.path.join(folder, "velkart736-export.exe")
 
+    workbooks_and_exe = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
+
+    def workbooks_beside(exe):
+        # Every slot's workbook appears beside the .exe, then its console window: answers the window.
+        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == workbooks_and_exe, timeout=120),
+              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
+        window = wait_until(console_window, timeout=10)
+        check(window, "no console window")
+        return window
+
     def workbooks_by_double_click():
         # The .exe in a folder of its own in a copy of the game, as the zip
         # extracts; started from another folder, as start may be.
@@ -385,16 +395,12 @@ def command_scenarios(game, linux):
         shutil.copytree(os.path.join(game, "save"), os.path.join(copy, "save"))
         exe = beside_exe(os.path.join(copy, "velkart736"))
         run = double_clicked(exe)
-        names = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
-        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == names, timeout=120),
-              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
-        window = wait_until(console_window, timeout=10)
-        check(window, "no console window")
+        window = workbooks_beside(exe)
         time.sleep(2)
         check(run.poll() is None, "it did not wait for a key: exit code %r" % run.returncode)
         press_key_on_console(window)
         check(run.wait(timeout=30) == 3, "exit code %r, not 3 (some slots stop early)" % run.returncode)
-        check(sorted(os.listdir(os.path.dirname(exe))) == names, str(os.listdir(os.path.dirname(exe))))
+        check(sorted(os.listdir(os.path.dirname(exe))) == workbooks_and_exe, str(os.listdir(os.path.dirname(exe))))
         check(not any(name.endswith(".csv") for name in os.listdir(Env.work)), "CSV files in the starting folder")
     scenario("velkart736-export.exe by double-click: every slot's workbook beside it, then it waits for a key",
              workbooks_by_double_click)
@@ -403,11 +409,7 @@ def command_scenarios(game, linux):
         # The game's folder dropped on an .exe that stands elsewhere.
         exe = beside_exe(os.path.join(Env.work, "desktop"))
         run = double_clicked(exe, "Z:" + game.replace("/", "\\"))
-        names = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
-        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == names, timeout=120),
-              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
-        window = wait_until(console_window, timeout=10)
-        check(window, "no console window")
+        window = workbooks_beside(exe)
         press_key_on_console(window)
         check(run.wait(timeout=30) == 3, "exit code %r, not 3" % run.returncode)
     scenario("velkart736-export.exe with a game's folder dropped on it: the workbooks beside the .exe",
