@@ -70,9 +70,7 @@ struct RowPlan {
 InputPlan planInput(const TableDescription& table, std::size_t before, const ColumnInput& input, const Readers& open) {
     InputPlan plan{.column = -1, .reader = nullptr, .place = {}};
     if (input.column != nullptr) {
-        for (std::size_t earlier = 0; earlier < before; ++earlier) {
-            if (std::strcmp(table.columns[earlier].name, input.column) == 0) plan.column = static_cast<int>(earlier);
-        }
+        plan.column = export_ColumnIndex(table.columns.first(before), input.column);
     } else if (input.field.type != kFieldNone && open.byFile[input.field.file] != nullptr) {
         plan.reader = open.byFile[input.field.file];
         plan.place = export_PlaceField(*plan.reader, input.field);
@@ -162,6 +160,13 @@ std::span<const TableDescription* const> export_Tables() {
 
 const InputFileDescription& export_InputFile(SaveFile file) {
     return kInputFiles[file];
+}
+
+int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* name) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (std::strcmp(columns[c].name, name) == 0) return static_cast<int>(c);
+    }
+    return -1;
 }
 
 std::string export_ColumnSource(const ColumnDescription& column) {

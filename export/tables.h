@@ -122,6 +122,9 @@ extern const TableDescription kYdataTable;
 // The input files, indexed by SaveFile.
 const InputFileDescription& export_InputFile(SaveFile file);
 
+// Where the column named `name` stands in `columns`; -1 when none is.
+int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* name);
+
 // Where a column's value comes from, as the guides and the workbook's
 // dictionary say it: "retirerikisi.dat 100, 104", "sinchou, taijuu, r_kiroku.dat 19860".
 std::string export_ColumnSource(const ColumnDescription& column);

@@ -24,11 +24,10 @@ const XlsxSheet* findSheet(const XlsxWorkbook& workbook, const TableDescription&
 // lacks is a fault of this program: the workbook fails, naming it, rather
 // than draw some other column.
 bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, const char* name, lxw_col_t& column) {
-    for (lxw_col_t col = 0; col < table.columns.size(); ++col) {
-        if (std::strcmp(table.columns[col].name, name) == 0) {
-            column = col;
-            return true;
-        }
+    const int found = export_ColumnIndex(table.columns, name);
+    if (found >= 0) {
+        column = static_cast<lxw_col_t>(found);
+        return true;
     }
     if (workbook.fault.empty())
         workbook.fault = i18n_Format(_("the table %s has no column %s"), {table.name, name});

@@ -71,18 +71,11 @@ void tally(XlsxColumnStats& column, const char* text) {
 // beside theirs so that it fills row by row with them: the rows are not
 // kept in memory for the chart sheet, which comes last.
 bool beginTournaments(XlsxWorkbook& workbook, XlsxSheet& champions, int& error) {
-    const auto& columns = champions.table->columns;
-    std::size_t found = 0;
-    for (lxw_col_t col = 0; col < columns.size(); ++col) {
-        if (std::strcmp(columns[col].name, "year") == 0) {
-            champions.year = col;
-            ++found;
-        } else if (std::strcmp(columns[col].name, "month") == 0) {
-            champions.month = col;
-            ++found;
-        }
-    }
-    if (found != 2) return true;  // no tournaments to name: the chart keeps to the years
+    const int year = export_ColumnIndex(champions.table->columns, "year");
+    const int month = export_ColumnIndex(champions.table->columns, "month");
+    if (year < 0 || month < 0) return true;  // no tournaments to name: the chart keeps to the years
+    champions.year = static_cast<lxw_col_t>(year);
+    champions.month = static_cast<lxw_col_t>(month);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, kTournamentSheet);
     if (!xlsx_Made(workbook, sheet) ||
         !xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, kTournamentSheet, workbook.header))) {
@@ -171,8 +164,7 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
             }
         }
     }
-    if (sheet.tournaments != nullptr && failed == LXW_NO_ERROR && sheet.year < cells.size() &&
-        sheet.month < cells.size()) {
+    if (sheet.tournaments != nullptr && failed == LXW_NO_ERROR) {
         const std::string tournament = std::to_string(cells[sheet.year].integer) + "年" +
                                        std::to_string(cells[sheet.month].integer) + "月";
         failed = worksheet_write_string(sheet.tournaments, row, 0, tournament.c_str(), nullptr);
