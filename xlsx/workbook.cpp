@@ -210,6 +210,13 @@ std::string failureText(lxw_error failed, int error) {
     }
 }
 
+// Closes the temporary file a sheet's rows wait in, in constant-memory mode.
+void closeRowFile(lxw_worksheet* sheet) {
+    if (sheet->optimize_tmpfile != nullptr) std::fclose(sheet->optimize_tmpfile);
+    sheet->optimize_tmpfile = nullptr;
+    sheet->file = nullptr;
+}
+
 // In constant-memory mode a sheet's rows wait in a temporary file that
 // writing the workbook closes only for a sheet with cells; one without (the
 // charts sheet of the champions alone) would stay open until the process
@@ -217,10 +224,7 @@ std::string failureText(lxw_error failed, int error) {
 void closeUnusedRowFiles(lxw_workbook* book) {
     lxw_worksheet* sheet = nullptr;
     LXW_FOREACH_WORKSHEET(sheet, book) {
-        if (sheet->dim_rowmin != LXW_ROW_MAX || sheet->optimize_tmpfile == nullptr) continue;
-        std::fclose(sheet->optimize_tmpfile);
-        sheet->optimize_tmpfile = nullptr;
-        sheet->file = nullptr;
+        if (sheet->dim_rowmin == LXW_ROW_MAX) closeRowFile(sheet);
     }
 }
 
@@ -275,12 +279,10 @@ bool xlsx_TooManyRows(const XlsxWorkbook& workbook) {
 void xlsx_Discard(XlsxWorkbook* workbook) {
     // In constant-memory mode each sheet keeps its rows in a temporary file
     // that only writing the workbook would close; on Windows it is removed
-    // at its close, and the folder that holds it cannot go before.
-    for (XlsxSheet& sheet : workbook->sheets) {
-        if (sheet.sheet->optimize_tmpfile != nullptr) std::fclose(sheet.sheet->optimize_tmpfile);
-        sheet.sheet->optimize_tmpfile = nullptr;
-        sheet.sheet->file = nullptr;
-    }
+    // at its close, and the folder that holds it cannot go before. Every
+    // sheet of the book, the hidden one that names the tournaments too.
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, workbook->book) closeRowFile(sheet);
     lxw_workbook_free(workbook->book);
     delete workbook;
 }
