@@ -67,6 +67,11 @@ void tally(XlsxColumnStats& column, const char* text) {
     if (column.tally.size() < kMaxTally) column.tally.push_back({text, 1});
 }
 
+// The errno a failed libxlsxwriter call stands for in a table's line.
+int errnoOf(lxw_error failed) {
+    return failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+}
+
 // The hidden sheet the champions' rows name their tournaments in, made
 // beside theirs so that it fills row by row with them: the rows are not
 // kept in memory for the chart sheet, which comes last.
@@ -79,7 +84,7 @@ bool beginTournaments(XlsxWorkbook& workbook, XlsxSheet& champions, int& error) 
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, kTournamentSheet);
     if (!xlsx_Made(workbook, sheet) ||
         !xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, kTournamentSheet, workbook.header))) {
-        error = workbook.failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+        error = errnoOf(workbook.failed);
         return false;
     }
     worksheet_hide(sheet);
@@ -112,7 +117,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         widen(added.columns[col], textWidth(column.title) * 1.2 + kFilterButton);
     }
     if (!written) {
-        error = workbook.failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+        error = errnoOf(workbook.failed);
         return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
@@ -169,7 +174,7 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                                        std::to_string(cells[sheet.month].integer) + "月";
         failed = worksheet_write_string(sheet.tournaments, row, 0, tournament.c_str(), nullptr);
     }
-    if (!xlsx_Check(workbook, failed)) workbook.error = failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+    if (!xlsx_Check(workbook, failed)) workbook.error = errnoOf(failed);
     return workbook.error == 0;
 }
 
