@@ -131,7 +131,6 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     if (sheet.rows >= kLastSheetRow) {
         // A row that does not fit is an error, never dropped unseen; the
         // reading stops here, at the first row too many.
-        workbook.tooManyRows = true;
         workbook.error = EFBIG;
         return false;
     }
@@ -256,7 +255,7 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
         return nullptr;
     }
     XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
-                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path, false};
+                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
     if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
         lxw_workbook_free(book);
         delete workbook;
@@ -278,7 +277,7 @@ RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
 }
 
 bool xlsx_TooManyRows(const XlsxWorkbook& workbook) {
-    return workbook.tooManyRows;
+    return workbook.error == EFBIG;
 }
 
 void xlsx_Discard(XlsxWorkbook* workbook) {

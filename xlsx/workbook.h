@@ -60,11 +60,10 @@ struct XlsxWorkbook {
     lxw_format* ratio;
     lxw_format* wrap;
     std::vector<XlsxSheet> sheets;  // one per table begun, in order
-    int error;                      // errno of a failure while writing rows
+    int error;                      // errno of a failure while writing rows; EFBIG: more rows than a sheet holds
     lxw_error failed;               // the first libxlsxwriter call that failed
     std::string fault;              // a fault of the workbook's own making, in words
     std::string path;               // where it is written
-    bool tooManyRows;               // a table had more rows than a sheet holds
 };
 
 // Notes the first failing libxlsxwriter call; true when `result` is no failure.
