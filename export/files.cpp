@@ -79,21 +79,13 @@ int errnoOf(DWORD error) {
     }
 }
 
-std::wstring utf16Of(const std::string& text) {
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
-    return wide;
-}
-
 // A path as the wide calls take it. From 248 characters on (where making a
 // folder stops working, a little before MAX_PATH), counting the `longer`
 // ones a caller will add, in its "\\?\" form: made absolute first, as that
 // form is taken as it stands.
 std::wstring widePath(const std::string& path, std::size_t longer = 0) {
     constexpr std::size_t kLongPath = 248;
-    std::wstring wide = utf16Of(path);
+    std::wstring wide = export_Utf16(path);
     if (wide.size() + longer < kLongPath || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (size == 0) return wide;
@@ -179,7 +171,11 @@ bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
 }  // namespace
 
 std::wstring export_Utf16(const std::string& text) {
-    return utf16Of(text);
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    return wide;
 }
 
 std::string export_LibraryPath(const std::string& path) {
