@@ -94,10 +94,12 @@ RecordRead export_ReadRecord(RecordReader& reader) {
         const std::uint64_t begin = start + reader.ranges[i].begin, end = start + reader.ranges[i].end;
         if (!inWindow(reader, begin, end)) {
             // The ranges before this one leave the window: keep them.
+            // A range an earlier refill of this record kept is there already.
             for (std::size_t kept = 0; kept < i; ++kept) {
                 const ByteRange& range = reader.ranges[kept];
-                std::memcpy(&reader.bytes[range.begin], reader.rangeData[kept], range.end - range.begin);
-                reader.rangeData[kept] = &reader.bytes[range.begin];
+                unsigned char* place = &reader.bytes[range.begin];
+                if (reader.rangeData[kept] != place) std::memcpy(place, reader.rangeData[kept], range.end - range.begin);
+                reader.rangeData[kept] = place;
             }
             if (!fillWindow(reader, number, i)) return kRecordFailed;
             // Shorter than its size said: the file was cut while being read.
