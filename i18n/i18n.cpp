@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 std::string i18n_Format(const char* format, std::initializer_list<std::string> args) {
-    const std::vector<std::string> values(args);
     std::string text;
     std::size_t next = 0;
     for (const char* p = format; *p != '\0'; ++p) {
@@ -31,7 +29,7 @@ std::string i18n_Format(const char* format, std::initializer_list<std::string> a
             continue;
         }
         const std::size_t index = position != 0 ? position - 1 : next++;
-        if (index < values.size()) text += values[index];
+        if (index < args.size()) text += args.begin()[index];
         p = q;
     }
     return text;
