@@ -37,13 +37,8 @@ bool WriteOut(const char* text) {
         out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                           nullptr);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
-    DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {
-        const std::wstring wide = export_Utf16(text);
-        DWORD shown = 0;
-        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &shown, nullptr) &&
-               shown == wide.size();
-    }
+    const int console = export_WriteConsole(out, text);
+    if (console != -1) return console == 1;
     const DWORD size = static_cast<DWORD>(std::strlen(text));
     DWORD written = 0;
     return WriteFile(out, text, size, &written, nullptr) && written == size;

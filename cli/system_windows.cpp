@@ -51,17 +51,12 @@ int wmain(int argc, wchar_t** argv) {
 }
 
 void cli_WriteError(const std::string& line) {
-    const HANDLE handle = messages != nullptr ? messages : GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0, written = 0;
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = export_Utf16(line);
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
+    if (export_WriteConsole(messages != nullptr ? messages : GetStdHandle(STD_ERROR_HANDLE), line) != -1) return;
     if (messages == nullptr) {
         std::fputs(line.c_str(), stderr);
         return;
     }
+    DWORD written = 0;
     for (std::size_t done = 0; done < line.size(); done += written) {
         if (!WriteFile(messages, line.data() + done, static_cast<DWORD>(line.size() - done), &written, nullptr) ||
             written == 0)
@@ -82,15 +77,9 @@ void cli_SilenceLibraries() {
 }
 
 bool cli_WriteOutput(const std::string& text) {
-    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = export_Utf16(text);
-        DWORD written = 0;
-        errno = 0;  // the console's failure has no errno of its own
-        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
-               written == wide.size();
-    }
+    errno = 0;  // the console's failure has no errno of its own
+    const int console = export_WriteConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    if (console != -1) return console == 1;
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
 

@@ -178,6 +178,15 @@ std::wstring export_Utf16(const std::string& text) {
     return wide;
 }
 
+int export_WriteConsole(void* handle, const std::string& text) {
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode)) return -1;
+    const std::wstring wide = export_Utf16(text);
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+           written == wide.size();
+}
+
 std::string export_LibraryPath(const std::string& path) {
     // Room for the names libxlsxwriter adds to a folder ("\\tmp.XXXXXXXXXX").
     constexpr std::size_t kAddedName = 16;

@@ -89,4 +89,8 @@ std::string export_LibraryPath(const std::string& path);
 #ifdef _WIN32
 // UTF-8 text as the wide calls take it.
 std::wstring export_Utf16(const std::string& text);
+// Writes `text` to `handle` (a HANDLE) as UTF-16 when it is a console, so
+// Japanese shows whatever the console's code page: 1 when written whole,
+// 0 when the write failed, -1 when the handle is no console.
+int export_WriteConsole(void* handle, const std::string& text);
 #endif
