@@ -334,6 +334,12 @@ def command_scenarios(game, linux):
                 check(line in shown, "%s %s under %s: %r" % (program, args, locale, shown))
     scenario("both .exe files speak Japanese under a Japanese locale and English under an English one", languages)
 
+    def same_cells(book, linux_book):
+        # openpyxl is Debian's python3-openpyxl, which only Debian's own Python sees.
+        cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, path], check=True, capture_output=True,
+                                timeout=120).stdout for path in (book, linux_book)]
+        return cells[0] == cells[1]
+
     def workbooks():
         # Into a folder whose name no ANSI code page holds (𠮷 is in none),
         # typed as a player would; the Linux command writes the same
@@ -351,10 +357,8 @@ def command_scenarios(game, linux):
         names = ["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES]
         check(sorted(os.listdir(out)) == sorted(names), str(os.listdir(out)))
         for name in names:
-            # openpyxl is Debian's python3-openpyxl, which only Debian's own Python sees.
-            cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, os.path.join(folder, name)], check=True,
-                                    capture_output=True, timeout=120).stdout for folder in (out, linux_out)]
-            check(cells[0] == cells[1], "%s: other cells than the Linux command's" % name)
+            check(same_cells(os.path.join(out, name), os.path.join(linux_out, name)),
+                  "%s: other cells than the Linux command's" % name)
     scenario("velkart736-export.exe --format xlsx: six workbooks into a folder named ブック𠮷, cell for cell the Linux "
              "command's", workbooks)
 
@@ -427,11 +431,6 @@ def command_scenarios(game, linux):
         check(os.listdir(os.path.dirname(exe)) == ["velkart736-export.exe"], str(os.listdir(os.path.dirname(exe))))
     scenario("velkart736-export.exe by double-click with no game around it: it waits for a key, exit code 2",
              no_game)
-
-    def same_cells(book, linux_book):
-        cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, path], check=True, capture_output=True,
-                                timeout=120).stdout for path in (book, linux_book)]
-        return cells[0] == cells[1]
 
     def linux_workbook(name, *args):
         out = os.path.join(Env.work, "workbook-linux-" + name)
