@@ -22,8 +22,9 @@ import sys
 import tempfile
 import time
 
-from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, menu_faults,
-                    run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, locale_path,
+                    menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
+                    xdotool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
@@ -146,14 +147,8 @@ def language_env(locale):
     the locale is made with localedef into a folder of the suite's own when
     the system lacks it, so that Wine's terminal still takes UTF-8."""
     env = wine_env()
-    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
-    if locale.replace("UTF-8", "utf8") not in listed and locale not in listed:
-        locales = os.path.join(Env.work, "locales")
-        if not os.path.isdir(os.path.join(locales, locale)):
-            os.makedirs(locales, exist_ok=True)
-            language, charset = locale.split(".")
-            subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(locales, locale)], check=True,
-                           capture_output=True, timeout=120)
+    locales = locale_path(locale, os.path.join(Env.work, "locales"))
+    if locales is not None:
         env["LOCPATH"] = locales
     env.update(LC_ALL=locale, LANG=locale)
     return env

@@ -13,6 +13,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from driver import locale_path  # noqa: E402
+
 WINDOW, COMMAND = "", ""
 JA = "ja_JP.UTF-8"
 
@@ -66,21 +69,12 @@ CASES = [
 ]
 
 
-def japanese_locale(folder):
-    """The LOCPATH under which ja_JP.UTF-8 exists: None for the system's own."""
-    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
-    if "ja_JP.utf8" in listed or JA in listed:
-        return None
-    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(folder, JA)], check=True,
-                   capture_output=True)
-    return folder
-
 
 class MessagesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.locales = tempfile.mkdtemp(prefix="velkart-locale-")
-        cls.locpath = japanese_locale(cls.locales)
+        cls.locpath = locale_path(JA, cls.locales)
 
     @classmethod
     def tearDownClass(cls):

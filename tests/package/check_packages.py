@@ -41,7 +41,7 @@ import zlib
 import check_exe
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from driver import find_wine  # noqa: E402
+from driver import find_wine, locale_path  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GUIDES = ("README.md", "README.ja.md")
@@ -304,13 +304,8 @@ def japanese_env(work):
     env = {key: value for key, value in os.environ.items()
            if not key.startswith("LC_") and key not in ("LANGUAGE", "LOCPATH")}
     env["LANG"] = JAPANESE
-    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
-    if "ja_JP.utf8" not in listed and JAPANESE not in listed:
-        locales = os.path.join(work, "locales")
-        if not os.path.isdir(os.path.join(locales, JAPANESE)):
-            os.makedirs(locales, exist_ok=True)
-            subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(locales, JAPANESE)], check=True,
-                           capture_output=True, timeout=120)
+    locales = locale_path(JAPANESE, os.path.join(work, "locales"))
+    if locales is not None:
         env["LOCPATH"] = locales
     return env
 
