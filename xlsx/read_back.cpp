@@ -101,12 +101,18 @@ bool endsWithRoot(const PartText& text) {
     return !text.root.empty() && tail.size() >= closing.size() && tail.substr(tail.size() - closing.size()) == closing;
 }
 
-// Reads the current part to its end; false when it is not whole, with `why`.
-bool readPart(unzFile zip, const std::string& name, const std::vector<std::uint64_t>& sheetRows, char* buffer,
-              std::string& why) {
-    unz_file_info64 info{};
-    if (unzOpenCurrentFile(zip) != UNZ_OK ||
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+// The table sheet the part `name` is (1 for the first), or 0 when it is none.
+unsigned tableSheetOf(const char* name, std::size_t sheets) {
+    unsigned sheet = 0;
+    if (std::sscanf(name, "xl/worksheets/sheet%u.xml", &sheet) != 1 || sheet < 1 || sheet > sheets) return 0;
+    return sheet;
+}
+
+// Reads the current part, `info` in the zip's list, to its end; false when
+// it is not whole, with `why`. `sheet` is its table sheet, if any.
+bool readPart(unzFile zip, const std::string& name, const unz_file_info64& info, unsigned sheet,
+              const std::vector<std::uint64_t>& sheetRows, char* buffer, std::string& why) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
         why = i18n_Format(_("%s does not open"), {name});
         return false;
     }
@@ -127,9 +133,7 @@ bool readPart(unzFile zip, const std::string& name, const std::vector<std::uint6
         why = i18n_Format(_("%s is cut short"), {name});
         return false;
     }
-    unsigned sheet = 0;
-    if (std::sscanf(name.c_str(), "xl/worksheets/sheet%u.xml", &sheet) == 1 && sheet >= 1 && sheet <= sheetRows.size() &&
-        text.rows != sheetRows[sheet - 1]) {
+    if (sheet != 0 && text.rows != sheetRows[sheet - 1]) {
         why = i18n_Format(_("%s holds %s rows instead of %s"),
                           {name, std::to_string(text.rows), std::to_string(sheetRows[sheet - 1])});
         return false;
@@ -163,10 +167,9 @@ bool xlsx_ReadBack(const std::string& path, const std::vector<std::uint64_t>& sh
             why = _("its list of parts is damaged");
             break;
         }
-        whole = readPart(zip, name, sheetRows, buffer.data(), why);
-        unsigned sheet = 0;
-        if (std::sscanf(name, "xl/worksheets/sheet%u.xml", &sheet) == 1 && sheet >= 1 && sheet <= sheetRows.size())
-            ++sheetsSeen;
+        const unsigned sheet = tableSheetOf(name, sheetRows.size());
+        whole = readPart(zip, name, info, sheet, sheetRows, buffer.data(), why);
+        if (sheet != 0) ++sheetsSeen;
     }
     if (whole && at != UNZ_END_OF_LIST_OF_FILE) {
         whole = false;
