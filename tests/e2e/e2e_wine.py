@@ -125,10 +125,10 @@ JAPANESE = "ja_JP.UTF-8"
 LANGUAGE_LINES = {
     JAPANESE: [
         ("command", ["--slot", "9"], "stderr",
-         "velkart736-export: スロット '9' は使えません（current、save1 ～ save5、all、または 0 ～ 5）"),
+         "velkart736-export: スロット '9' は使えません（current、save1 〜 save5、all、または 0 〜 5）"),
         ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
          "velkart736-export: save4 rdata: 書き出せませんでした: 無い\\save\\save4\\dat\\retirerikisi.dat を開けません: "
-         "そのファイルはありません"),
+         "ファイルがありません"),
         ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata、または all（既定: all）"),
         ("window", ["--help"], "stdout", "使い方: velkart736 [--help | --version]"),
     ],
@@ -310,7 +310,7 @@ def command_scenarios(game, linux):
         text = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], wine_env())
         check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
         japanese = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], language_env(JAPANESE))
-        check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: そのファイルはありません" in japanese, repr(japanese))
+        check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: ファイルがありません" in japanese, repr(japanese))
         usage = console_text(["--help"], language_env(JAPANESE), code=0)
         check("使い方: velkart736-export [--game DIR]" in usage, repr(usage))
     scenario("velkart736-export.exe: messages and --help on a console show Japanese folder names and Japanese text",

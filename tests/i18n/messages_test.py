@@ -33,28 +33,28 @@ CASES = [
         "C": ["velkart736-export: save4 rdata: not written: cannot open "
               "{game}/save/save4/dat/retirerikisi.dat: no such file"],
         JA: ["velkart736-export: save4 rdata: 書き出せませんでした: "
-             "{game}/save/save4/dat/retirerikisi.dat を開けません: そのファイルはありません"],
+             "{game}/save/save4/dat/retirerikisi.dat を開けません: ファイルがありません"],
     }),
     ("a table written, its words in their own order", "command",
      ["--game", "{game}", "--slot", "current", "--table", "ydata", "--stdout"], "stderr", {
         "C": ["velkart736-export: current ydata: 0 rows written to standard output; "
               "complete: rekidai_yuushourikisi.dat read to its end"],
-        JA: ["velkart736-export: current ydata: 標準出力 に 0 行を書き出しました。"
+        JA: ["velkart736-export: current ydata: 標準出力 に 0行を書き出しました。"
              "完了: rekidai_yuushourikisi.dat を最後まで読みました"],
     }),
     ("a bad slot", "command", ["--slot", "9"], "stderr", {
         "C": ["velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"],
-        JA: ["velkart736-export: スロット '9' は使えません（current、save1 ～ save5、all、または 0 ～ 5）"],
+        JA: ["velkart736-export: スロット '9' は使えません（current、save1 〜 save5、all、または 0 〜 5）"],
     }),
     ("the command's --help", "command", ["--help"], "stdout", {
         "C": ["  --table TABLE    rdata, ydata or all (default all)",
               "With --slot all, a save slot none of whose three files exists is skipped."],
         JA: ["  --table TABLE    rdata, ydata、または all（既定: all）",
-             "--slot all のとき、3 つのファイルがどれもない保存スロットは飛ばします。"],
+             "--slot all のとき、3つのファイルがどれもない保存スロットはスキップします。"],
     }),
     ("a new output folder", "command", ["--game", "{game}", "--output", "{work}/new"], "stderr", {
         "C": ["velkart736-export: made the folder {work}/new"],
-        JA: ["velkart736-export: フォルダー {work}/new を作りました"],
+        JA: ["velkart736-export: フォルダー {work}/new を作成しました"],
     }),
     ("the window's --help", "window", ["--help"], "stdout", {
         "C": ["Usage: velkart736 [--help | --version]",

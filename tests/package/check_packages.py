@@ -196,7 +196,7 @@ def check_extracted(path, archive):
                                   "velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"),
                                  (dict(env, **{key: value for key, value in japanese_env(work).items()
                                                if key in ("LANG", "LOCPATH")}, LC_ALL=JAPANESE),
-                                  "velkart736-export: スロット '9' は使えません（current、save1 ～ save5、all、または 0 ～ 5）")):
+                                  "velkart736-export: スロット '9' は使えません（current、save1 〜 save5、all、または 0 〜 5）")):
             result = subprocess.run([wine, "velkart736-export.exe", "--slot", "9"], cwd=folder, env=locale_env,
                                     stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
             shown = result.stderr.decode("utf-8", "replace").splitlines()
