@@ -39,7 +39,7 @@ CASES = [
      ["--game", "{game}", "--slot", "current", "--table", "ydata", "--stdout"], "stderr", {
         "C": ["velkart736-export: current ydata: 0 rows written to standard output; "
               "complete: rekidai_yuushourikisi.dat read to its end"],
-        JA: ["velkart736-export: current ydata: 標準出力 に 0行を書き出しました。"
+        JA: ["velkart736-export: current ydata: 標準出力 に0行を書き出しました。"
              "完了: rekidai_yuushourikisi.dat を最後まで読みました"],
     }),
     ("a bad slot", "command", ["--slot", "9"], "stderr", {
