@@ -33,11 +33,15 @@ if(WIN32)
   foreach(source IN LISTS VELKART_GUIDES ITEMS CHANGELOG.md)
     string(REGEX REPLACE "\\.md$" ".html" page "${source}")
     set(language en)
+    set(markdown gfm)
     if(source MATCHES "\\.ja\\.md$")
       set(language ja)
+      # A line break between two Japanese characters joins them without
+      # the space a browser would show, as Japanese is written.
+      set(markdown gfm+east_asian_line_breaks)
     endif()
     add_custom_command(OUTPUT "${page}"
-      COMMAND "${VELKART_PANDOC}" --from gfm --to html5 --standalone --self-contained
+      COMMAND "${VELKART_PANDOC}" --from ${markdown} --to html5 --wrap=preserve --standalone --self-contained
               --template "${PROJECT_SOURCE_DIR}/cmake/guide.html5"
               --metadata pagetitle=Velkart736 --metadata lang=${language}
               --resource-path "${PROJECT_SOURCE_DIR}"

@@ -8,7 +8,9 @@
   stripped, each with its version resource and icon; LICENSE.txt; and the
   guides and the changelog as HTML pages that declare UTF-8, show the tables
   as tables, link only to files and ids the zip holds and name in a link's
-  text no other file than the one it opens; extracted into a
+  text no other file than the one it opens; the guides, in headless
+  Chromium, split no file's name in a table cell, and the Japanese one has
+  no space where its source breaks a line; extracted into a
   game's folder as Explorer's "Extract All" does (a folder named after the
   zip), its velkart736-export.exe run there under Wine finds the game and
   writes its tables;
@@ -25,6 +27,7 @@ Exits 1 on any fault.
 """
 import gzip
 import hashlib
+import html
 import html.parser
 import os
 import posixpath
@@ -106,6 +109,62 @@ class Links(html.parser.HTMLParser):
 FILE_NAME = re.compile(r"^[\w.-]+\.(md|html|txt)$|^LICENSE$")
 
 
+# Run in each guide as a browser shows it: every file's name in a table
+# cell, in code or in text, lies on one line; the names that are split.
+SPLIT_NAMES = """<script>
+window.addEventListener("load", () => {
+  const split = [];
+  const name = /[\\w.-]+\\.(?:csv|dat|exe|xlsx|txt|html|md|zip|part)\\b/g;
+  for (const cell of document.querySelectorAll("td, th")) {
+    for (const code of cell.querySelectorAll("code"))
+      if (code.getClientRects().length > 1) split.push(code.textContent);
+    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode());) {
+      for (const m of node.data.matchAll(name)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        if (new Set([...range.getClientRects()].map(r => Math.round(r.top))).size > 1) split.push(m[0]);
+      }
+    }
+  }
+  const out = document.createElement("pre");
+  out.id = "split-names";
+  out.textContent = JSON.stringify(split);
+  document.body.appendChild(out);
+});
+</script>"""
+
+# Two Japanese characters (or Japanese punctuation) a source line break
+# separates: a browser shows the break as a space, which Japanese has not.
+JAPANESE_GAP = re.compile("[\u3001-\u30ff\u4e00-\u9fff\uff01-\uff60]\n[\u3001-\u30ff\u4e00-\u9fff\uff01-\uff60]")
+
+
+def check_layout(path, name, page):
+    """The guide's tables split no file's name at a laptop's width and at a
+    narrow window's, in headless Chromium; a Japanese guide's paragraphs
+    have no gap where the Markdown source breaks a line."""
+    text = re.sub(r"(?s)<pre.*?</pre>", "", page)
+    gaps = JAPANESE_GAP.findall(text)
+    check(not gaps, "%s: %s shows a space between Japanese characters at %d line breaks, as %r"
+          % (path, name, len(gaps), gaps[:3]))
+    with tempfile.TemporaryDirectory(prefix="velkart-page-") as work:
+        probe = os.path.join(work, name)
+        with open(probe, "w", encoding="utf-8") as f:
+            f.write(page.replace("</body>", SPLIT_NAMES + "</body>"))
+        for width in (1280, 800, 600):
+            result = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                                     "--user-data-dir=" + os.path.join(work, "profile"),
+                                     "--window-size=%d,900" % width, "--virtual-time-budget=3000", "--dump-dom",
+                                     "file://" + probe], capture_output=True, text=True, timeout=180)
+            found = re.search(r'<pre id="split-names">(.*?)</pre>', result.stdout)
+            if not check(found is not None, "%s: %s did not open in Chromium: %s" % (path, name, result.stderr[-300:])):
+                return
+            split = html.unescape(found.group(1))
+            check(split == "[]", "%s: %s, %d pixels wide, splits these names: %s" % (path, name, width, split))
+    print("zip: %s keeps every file's name in a table on one line" % name)
+
+
 def check_pages(path, archive, names):
     """Every HTML page declares UTF-8, and every link of it finds its file in
     the zip and, with a #fragment, the element of that id."""
@@ -131,6 +190,8 @@ def check_pages(path, archive, names):
             check(not FILE_NAME.match(text.strip()) or text.strip() == posixpath.basename(file),
                   "%s: %s labels a link to %s %r" % (path, name, target, text.strip()))
         print("zip: %s, UTF-8, %d links, %d tables" % (name, len(page.targets), page.tables))
+        if name in [guide[:-3] + ".html" for guide in GUIDES]:
+            check_layout(path, name, archive.read(name).decode("utf-8"))
     for guide in GUIDES:
         page = pages.get(guide[:-3] + ".html")
         check(page is None or page.tables > 0, "%s: %s shows its tables as no HTML table" % (path, guide))
