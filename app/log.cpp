@@ -3,6 +3,7 @@
 // Paths are written as UTF-8.
 #include "app/app.h"
 
+#include "export/files.h"
 #include "screen/screen.h"
 
 #include <cstring>
@@ -33,22 +34,11 @@ constexpr const char* kMachine = "unknown machine";
 constexpr const char* kSlotNames[kSlotCount] = {"game in progress", "save slot 1", "save slot 2",
                                                 "save slot 3",      "save slot 4", "save slot 5"};
 
-// A path's UTF-8 bytes. Windows keeps paths in UTF-16; a name that is not
-// valid UTF-16 cannot be converted, and the log then says so.
-std::string log_Utf8(const fs::path& path) {
-    try {
-        const std::u8string text = path.u8string();
-        return std::string(text.begin(), text.end());
-    } catch (const std::exception&) {
-        return "(a path that is not valid Unicode)";
-    }
-}
-
 // The path from the root, without "." and "..": what support can look up.
 std::string log_Absolute(const std::string& path) {
     std::error_code error;
     const fs::path full = fs::absolute(fs::path(path), error);
-    return error ? path : log_Utf8(full.lexically_normal());
+    return error ? path : files_Utf8(full.lexically_normal());
 }
 
 // "found", or why not, for what should be a regular file.
@@ -70,10 +60,10 @@ void log_Identity(const char* title) {
 void log_Folders(const std::string& game) {
     std::error_code error;
     const fs::path working = fs::current_path(error);
-    log_Line("working folder: " + (error ? "(unknown: " + error.message() + ")" : log_Utf8(working)));
+    log_Line("working folder: " + (error ? "(unknown: " + error.message() + ")" : files_Utf8(working)));
     for (SaveSlot slot = 0; slot < kSlotCount; ++slot) {
         const fs::path folder = fs::path(export_SlotPath(game, slot, kFileChampion)).parent_path();
-        std::string line = std::string(kSlotNames[slot]) + " (" + log_Utf8(folder) + "): ";
+        std::string line = std::string(kSlotNames[slot]) + " (" + files_Utf8(folder) + "): ";
         if (!fs::is_directory(folder, error)) {
             log_Line(line + "folder not found");
             continue;
@@ -81,7 +71,7 @@ void log_Folders(const std::string& game) {
         line += "folder found";
         for (SaveFile file : {kFileRetired, kFileCareer, kFileChampion}) {
             const fs::path path = export_SlotPath(game, slot, file);
-            line += (file == kFileRetired ? "; " : ", ") + log_Utf8(path.filename()) + " " + log_FileState(path);
+            line += (file == kFileRetired ? "; " : ", ") + files_Utf8(path.filename()) + " " + log_FileState(path);
         }
         log_Line(line);
     }

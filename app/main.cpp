@@ -37,10 +37,13 @@ bool WriteOut(const char* text) {
         out = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                           nullptr);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
-    const int console = export_WriteConsole(out, text);
-    if (console != -1) return console == 1;
+    DWORD written = 0, mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        const std::wstring wide = files_Path(text).native();
+        return WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+               written == wide.size();
+    }
     const DWORD size = static_cast<DWORD>(std::strlen(text));
-    DWORD written = 0;
     return WriteFile(out, text, size, &written, nullptr) && written == size;
 #else
     return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;

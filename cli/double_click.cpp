@@ -16,32 +16,23 @@ void say(const std::string& message) {
     cli_WriteError(std::string(kProgram) + ": " + message + "\n");
 }
 
-fs::path pathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Of(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // A game's folder holds its data folder, its save folder, or both.
 bool holdsGame(const std::string& game) {
-    return export_PathKind(export_JoinPath(game, "data")) == kPathFolder ||
-           export_PathKind(export_JoinPath(game, "save")) == kPathFolder;
+    return files_PathKind(export_JoinPath(game, "data")) == kPathFolder ||
+           files_PathKind(export_JoinPath(game, "save")) == kPathFolder;
 }
 
 // The game a double-click reads: the folder dropped on the .exe, or the
 // one the .exe's folder stands in, as the window tool finds it.
 bool gameToRead(const std::vector<std::string>& args, const std::string& programFolder, std::string& game) {
     if (args.size() == 1) {
-        game = utf8Of(pathOf(programFolder).parent_path());
+        game = files_Utf8(files_Path(programFolder).parent_path());
         return true;
     }
-    if (args.size() == 2 && !args[1].starts_with("-") && export_PathKind(args[1]) == kPathFolder) {
+    if (args.size() == 2 && !args[1].starts_with("-") && files_PathKind(args[1]) == kPathFolder) {
         std::error_code error;
-        const fs::path absolute = fs::absolute(pathOf(args[1]), error);
-        game = error ? args[1] : utf8Of(absolute.lexically_normal());
+        const fs::path absolute = fs::absolute(files_Path(args[1]), error);
+        game = error ? args[1] : files_Utf8(absolute.lexically_normal());
         return true;
     }
     return false;

@@ -35,7 +35,7 @@ std::string errorText(int error) {
 
 // Why `path` could not be opened or replaced, in plain words.
 std::string pathFailure(const std::string& path, int error) {
-    switch (export_PathKind(path)) {
+    switch (files_PathKind(path)) {
         case kPathMissing: return _("no such file");
         case kPathFolder:
         case kPathOther: return _("not a regular file");
@@ -50,9 +50,8 @@ std::string pathFailure(const std::string& path, int error) {
 // Answers why it could not be made, or "".
 std::string makeOutputFolder(const std::string& folder) {
     std::error_code error;
-    // The name is UTF-8 on every platform; std::u8string keeps Windows from
-    // reading it in the ANSI code page.
-    std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
+    // files_Path keeps Windows from reading the UTF-8 name in the ANSI code page.
+    std::filesystem::create_directories(files_Path(folder), error);
     if (error) return error.category() == std::generic_category() ? i18n_SystemError(error.value()) : error.message();
     say(i18n_Format(_("made the folder %s"), {cli_ShowPath(folder)}));
     return "";
@@ -61,7 +60,7 @@ std::string makeOutputFolder(const std::string& folder) {
 // Why no file can be made in the output folder, or "" when one can: asked
 // once, before any input is read, by making a file there and removing it.
 std::string outputFolderFault(const std::string& folder) {
-    switch (export_PathKind(folder)) {
+    switch (files_PathKind(folder)) {
         case kPathMissing:
             if (std::string fault = makeOutputFolder(folder); !fault.empty()) return i18n_Format(_("cannot make it: %s"), {fault});
             break;
@@ -71,9 +70,9 @@ std::string outputFolderFault(const std::string& folder) {
         case kPathUnknown: break;
     }
     std::string probe;
-    std::FILE* file = export_CreateOutput(export_JoinPath(folder, kProgram), probe);
+    std::FILE* file = files_CreateOutput(export_JoinPath(folder, kProgram), probe);
     if (file == nullptr) return errorText(errno);
-    export_DiscardOutput(file, probe);
+    files_DiscardOutput(file, probe);
     return "";
 }
 
@@ -154,7 +153,7 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
     const std::string target = options.toStdout ? _("standard output") : cli_ShowPath(finalPath);
 
     std::string tempPath;
-    std::FILE* output = options.toStdout ? stdout : export_CreateOutput(finalPath, tempPath);
+    std::FILE* output = options.toStdout ? stdout : files_CreateOutput(finalPath, tempPath);
     if (output == nullptr) {
         sayNotWritten(label, i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)}));
         return kExitFileFailed;
@@ -168,8 +167,8 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
     bool written = code != kExitFileFailed;
     if (!options.toStdout) {
         if (!written) {
-            export_DiscardOutput(output, tempPath);
-        } else if (!export_CommitOutput(output, tempPath, finalPath)) {
+            files_DiscardOutput(output, tempPath);
+        } else if (!files_CommitOutput(output, tempPath, finalPath)) {
             how = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
             code = kExitFileFailed;
             written = false;
@@ -204,12 +203,12 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     const std::string finalPath = export_JoinPath(options.output, std::string("velkart736-") + kSlotNames[slot] + ".xlsx");
     const std::string target = cli_ShowPath(finalPath);
     std::string folder, failure;
-    const bool folderMade = export_CreateOutputFolder(finalPath, folder);
+    const bool folderMade = files_CreateOutputFolder(finalPath, folder);
     XlsxWorkbook* workbook = nullptr;
     if (!folderMade) {
         failure = i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)});
     } else {
-        workbook = xlsx_Open(export_LibraryPath(export_PathInFolder(folder, finalPath)), export_LibraryPath(folder),
+        workbook = xlsx_Open(files_LibraryPath(files_PathInFolder(folder, finalPath)), files_LibraryPath(folder),
                              failure);
         if (workbook == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
     }
@@ -236,18 +235,18 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     if (workbook != nullptr && (sheetFailed || !anySheet)) {
         // Nothing to put in place: the workbook is not even written.
         xlsx_Discard(workbook);
-        export_DiscardFolder(folder);
+        files_DiscardFolder(folder);
         if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
     } else if (workbook != nullptr) {
         std::string message;
         if (!xlsx_Close(workbook, message)) {
             failure = i18n_Format(_("cannot write %s: %s"), {target, message});
-            export_DiscardFolder(folder);
-        } else if (!export_CommitFromFolder(folder, finalPath)) {
+            files_DiscardFolder(folder);
+        } else if (!files_CommitFromFolder(folder, finalPath)) {
             failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
         }
     } else if (folderMade) {
-        export_DiscardFolder(folder);
+        files_DiscardFolder(folder);
     }
     const bool written = workbook != nullptr && failure.empty();
     for (const SheetRun& run : runs) {
@@ -269,7 +268,7 @@ bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     if (slot == 0) return false;  // the game in progress is never skipped: its absence is an error
     for (const TableDescription* table : export_Tables()) {
         for (SaveFile file : table->inputs)
-            if (export_PathKind(export_SlotPath(options.game, slot, file)) != kPathMissing) return false;
+            if (files_PathKind(export_SlotPath(options.game, slot, file)) != kPathMissing) return false;
     }
     return true;
 }

@@ -19,13 +19,16 @@ namespace {
 // runtime's own at NUL; null before.
 HANDLE messages = nullptr;
 
-std::string utf8Of(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return "";
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.pop_back();  // the terminating NUL
-    return utf8;
+// Writes `text` to `handle` as UTF-16 when it is a console, so Japanese
+// shows whatever the console's code page: 1 when written whole, 0 when the
+// write failed, -1 when the handle is no console.
+int writeConsole(HANDLE handle, const std::string& text) {
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode)) return -1;
+    const std::wstring wide = files_Path(text).native();
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+           written == wide.size();
 }
 
 // The console's events end the process as their POSIX signals would:
@@ -37,7 +40,7 @@ BOOL WINAPI endOnConsoleEvent(DWORD event) {
     const int signo = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kSigInt
                       : event == CTRL_CLOSE_EVENT                        ? kSigHup
                                                                          : kSigTerm;
-    export_RemoveOutputInProgress();
+    files_RemoveOutputInProgress();
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(128 + signo));
     return TRUE;
 }
@@ -46,12 +49,12 @@ BOOL WINAPI endOnConsoleEvent(DWORD event) {
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) args.push_back(utf8Of(argv[i]));
+    for (int i = 0; i < argc; ++i) args.push_back(files_Utf8(argv[i]));
     return cli_Main(args);
 }
 
 void cli_WriteError(const std::string& line) {
-    if (export_WriteConsole(messages != nullptr ? messages : GetStdHandle(STD_ERROR_HANDLE), line) != -1) return;
+    if (writeConsole(messages != nullptr ? messages : GetStdHandle(STD_ERROR_HANDLE), line) != -1) return;
     if (messages == nullptr) {
         std::fputs(line.c_str(), stderr);
         return;
@@ -78,7 +81,7 @@ void cli_SilenceLibraries() {
 
 bool cli_WriteOutput(const std::string& text) {
     errno = 0;  // the console's failure has no errno of its own
-    const int console = export_WriteConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    const int console = writeConsole(GetStdHandle(STD_OUTPUT_HANDLE), text);
     if (console != -1) return console == 1;
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
@@ -122,7 +125,7 @@ bool cli_StartedAlone(std::string& programFolder) {
         path.resize(path.size() * 2);
     }
     path.resize(path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/"));
-    programFolder = utf8Of(path.c_str());
+    programFolder = files_Utf8(path);
     return !programFolder.empty();
 }
 

@@ -111,7 +111,7 @@ bool writeWhole(CsvFile& csv, const char* bytes, std::size_t count, std::uint64_
     }
     fail(csv);
     if (csv.ownsFile) {
-        export_TruncateFile(csv.file, csv.bytesWritten);
+        files_TruncateFile(csv.file, csv.bytesWritten);
     } else {
         const std::uint64_t header = lineEndsIn(bytes, count) - rows;
         const std::uint64_t ends = lineEndsIn(bytes, written);

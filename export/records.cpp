@@ -73,7 +73,7 @@ bool fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
         if (begin > end + kRangeGap || rangeEnd - first > reader.windowSize || rangeEnd > reader.file.size) break;
         end = rangeEnd;
     }
-    const std::int64_t got = export_ReadAt(reader.file, first, reader.window.get(), end - first);
+    const std::int64_t got = files_ReadAt(reader.file, first, reader.window.get(), end - first);
     reader.windowStart = first;
     reader.windowBytes = got < 0 ? 0 : static_cast<std::size_t>(got);
     return got >= 0;

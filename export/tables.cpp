@@ -27,7 +27,7 @@ struct Readers {
 };
 
 void closeInputs(Readers& open) {
-    for (std::size_t i = 0; i < open.count; ++i) export_CloseInput(open.readers[i].file);
+    for (std::size_t i = 0; i < open.count; ++i) files_CloseInput(open.readers[i].file);
     open.count = 0;
 }
 
@@ -37,7 +37,7 @@ bool openInputs(const TableDescription& table, SaveSlot slot, const std::string&
                 ExportOutcome& failure) {
     for (SaveFile file : table.inputs) {
         InputFile input;
-        if (!export_OpenInput(export_SlotPath(game, slot, file), input)) {
+        if (!files_OpenInput(export_SlotPath(game, slot, file), input)) {
             failure = ExportOutcome{.status = kExportInputFailed, .file = file, .error = errno};
             closeInputs(open);
             return false;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr unsigned kChunk = 1u << 16;
 
-// minizip's file calls on an input opened by export_OpenInput (a path of
+// minizip's file calls on an input opened by files_OpenInput (a path of
 // any length, UTF-8 on every platform), read at a position of their own.
 struct ZipInput {
     InputFile file;
@@ -29,7 +29,7 @@ voidpf openInput(voidpf, const void* input, int) {
 
 uLong readInput(voidpf, voidpf stream, void* buffer, uLong size) {
     ZipInput& input = *static_cast<ZipInput*>(stream);
-    const std::int64_t read = export_ReadAt(input.file, input.at, static_cast<unsigned char*>(buffer), size);
+    const std::int64_t read = files_ReadAt(input.file, input.at, static_cast<unsigned char*>(buffer), size);
     if (read < 0) {
         input.error = errno;
         return 0;
@@ -147,7 +147,7 @@ bool xlsx_ReadBack(const std::string& path, const std::vector<std::uint64_t>& sh
                    int& error) {
     error = 0;
     ZipInput input{{}, 0, 0};
-    if (!export_OpenInput(path, input.file)) {
+    if (!files_OpenInput(path, input.file)) {
         error = errno;
         why = _("it does not open");
         return false;
@@ -181,6 +181,6 @@ bool xlsx_ReadBack(const std::string& path, const std::vector<std::uint64_t>& sh
     }
     if (zip != nullptr) unzClose(zip);
     error = input.error;
-    export_CloseInput(input.file);
+    files_CloseInput(input.file);
     return whole;
 }

@@ -30,7 +30,7 @@ bool startReader(RecordKind kind, const Bytes& bytes, RecordReader& reader) {
     const std::string path = "records-" + std::to_string(static_cast<int>(kind)) + ".dat";
     fixture_WriteFile(path, bytes);
     InputFile input;
-    if (!export_OpenInput(path, input)) return false;
+    if (!files_OpenInput(path, input)) return false;
     export_StartRecords(reader, tableOf(kind), fileOf(kind), input);
     return true;
 }
@@ -49,7 +49,7 @@ void expectFields(RecordKind kind, const Bytes& bytes, std::initializer_list<Fie
     for (const FieldValue& f : fields) {
         EXPECT_EQ(export_FieldValue(reader, {fileOf(kind), f.offset, f.type}), f.expected) << "at " << f.offset;
     }
-    export_CloseInput(reader.file);
+    files_CloseInput(reader.file);
 }
 
 TEST(RecordReaders, RetiredRecordDecodesLittleEndianSignedFields) {
@@ -161,7 +161,7 @@ TEST(RecordReaders, RecordCutShortCountsAsTheEnd) {
         EXPECT_EQ(export_ReadRecord(reader), kRecordWhole);
         EXPECT_EQ(export_ReadRecord(reader), c.bytesLeft == 0 ? kRecordNone : kRecordCut);
         EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
-        export_CloseInput(reader.file);
+        files_CloseInput(reader.file);
     }
 }
 
@@ -197,7 +197,7 @@ TEST(RecordReaders, ConsecutiveRecordsReadInOrder) {
             EXPECT_EQ(export_FieldValue(reader, id), expected);
         }
         EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
-        export_CloseInput(reader.file);
+        files_CloseInput(reader.file);
     }
 }
 

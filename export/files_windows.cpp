@@ -1,0 +1,345 @@
+// files_windows.cpp - files.h on Windows: inputs read at an offset, what a
+// path is, and outputs put in place whole, through the wide calls, with
+// long paths in their "\\?\" form.
+#include "export/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// The output in progress, for the console control handler's thread. The
+// lock keeps that thread from removing it while it is made, renamed or
+// removed here.
+SRWLOCK outputLock = SRWLOCK_INIT;
+std::wstring outputInProgress;
+bool outputRegistered = false;
+// The run's own folder of a workbook in progress, which holds outputInProgress.
+std::wstring folderInProgress;
+bool folderRegistered = false;
+
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_WRITE_PROTECT: return EROFS;
+        case ERROR_DIRECTORY: return ENOTDIR;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME: return EINVAL;
+        default: return EIO;
+    }
+}
+
+// A path as the wide calls take it. From 248 characters on (where making a
+// folder stops working, a little before MAX_PATH), counting the `longer`
+// ones a caller will add, in its "\\?\" form: made absolute first, as that
+// form is taken as it stands.
+std::wstring widePath(const std::string& path, std::size_t longer = 0) {
+    constexpr std::size_t kLongPath = 248;
+    std::wstring wide = files_Path(path).native();
+    if (wide.size() + longer < kLongPath || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return wide;
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+    return L"\\\\?\\" + full;
+}
+
+// Removes every file in `folder`, then the folder. A file some handle
+// still holds (the library's temporary files, open until the process ends)
+// is only marked for removal and keeps the folder; then the folder is
+// opened to be removed as well once the last handle on it closes, which
+// the end of the process does after the files' handles.
+void removeFolder(const std::wstring& folder, bool atProcessEnd) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    if (RemoveDirectoryW(folder.c_str()) || !atProcessEnd) return;
+    // Left open on purpose: the process ends next.
+    CreateFileW(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+// A stdio stream on an open handle; closes the handle when it cannot.
+std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, mode);
+    if (file == nullptr) _close(fd);
+    return file;
+}
+
+bool flushToDisk(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
+    return flushed;
+}
+
+bool isFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Renames the output in progress over `to`. Another run renaming over the
+// same name at that moment, or a program reading the final file, denies
+// access for a while; the rename is tried again for up to five seconds then
+// (not when a folder stands there: that one stays).
+// WRITE_THROUGH: back only once the new name is on the disk.
+bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
+    constexpr int kAttempts = 100;
+    constexpr DWORD kPauseMs = 50;
+    for (int attempt = 1;; ++attempt) {
+        AcquireSRWLockExclusive(&outputLock);
+        const bool done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        const DWORD failure = GetLastError();
+        if (done) outputRegistered = false;
+        ReleaseSRWLockExclusive(&outputLock);
+        if (done) return true;
+        error = errnoOf(failure);
+        const bool busy = failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION;
+        if (attempt == kAttempts || !busy || isFolder(to)) return false;
+        Sleep(kPauseMs);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path files_Path(const std::string& utf8) {
+    const int length = static_cast<int>(utf8.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), size);
+    return std::filesystem::path(std::move(wide));
+}
+
+std::string files_Utf8(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    const int length = static_cast<int>(wide.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+std::string files_LibraryPath(const std::string& path) {
+    // Room for the names libxlsxwriter adds to a folder ("\\tmp.XXXXXXXXXX").
+    constexpr std::size_t kAddedName = 16;
+    return files_Utf8(widePath(path, kAddedName));
+}
+
+bool files_OpenInput(const std::string& path, InputFile& file) {
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a pipe, a
+    // console or a printer does, and GetFileType tells it from a disk file.
+    const HANDLE handle = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(GetLastError());
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        errno = EINVAL;
+        return false;
+    }
+    if (GetFileSizeEx(handle, &size) == 0) {
+        errno = errnoOf(GetLastError());
+        CloseHandle(handle);
+        return false;
+    }
+    file.handle = reinterpret_cast<std::intptr_t>(handle);
+    file.size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
+std::int64_t files_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+    // The file pointer is moved, then a plain read: Wine takes a read at an
+    // OVERLAPPED offset through its server, which made an export of many
+    // small reads several times slower there.
+    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+    LARGE_INTEGER where{};
+    where.QuadPart = static_cast<LONGLONG>(offset);
+    if (SetFilePointerEx(handle, where, nullptr, FILE_BEGIN) == 0) {
+        errno = errnoOf(GetLastError());
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD got = 0;
+        if (ReadFile(handle, bytes + done, ask, &got, nullptr) == 0) {
+            errno = errnoOf(GetLastError());
+            return -1;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+void files_CloseInput(InputFile& file) {
+    if (file.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(file.handle));
+    file.handle = -1;
+}
+
+bool files_TruncateFile(std::FILE* file, std::uint64_t size) {
+    return _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
+}
+
+PathKind files_PathKind(const std::string& path) {
+    const std::wstring wide = widePath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return kPathMissing;
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return kPathFolder;
+    }
+    // A pipe or a device has no attributes to tell it by (Wine gives none
+    // for a named pipe), or those of a file; its handle tells. No access
+    // asked: nothing is read and nothing waits for a writer.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return kPathUnknown;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? kPathRegular : kPathOther;
+}
+
+std::FILE* files_CreateOutput(const std::string& finalPath, std::string& tempPath) {
+    AcquireSRWLockExclusive(&outputLock);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring wide;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        tempPath = files_OutputName(finalPath, GetCurrentProcessId(), attempt);
+        wide = widePath(tempPath);
+        // CREATE_NEW: never an existing file or link. FILE_SHARE_DELETE: the
+        // console control handler may remove it while it is open.
+        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    std::FILE* file = nullptr;
+    if (handle != INVALID_HANDLE_VALUE) {
+        file = streamOf(handle, _O_WRONLY, "wb");
+        if (file == nullptr) {
+            DeleteFileW(wide.c_str());
+        } else {
+            outputInProgress = wide;
+            outputRegistered = true;
+        }
+    }
+    ReleaseSRWLockExclusive(&outputLock);
+    if (file == nullptr) errno = errnoOf(error);
+    return file;
+}
+
+bool files_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
+    const std::wstring wideTemp = widePath(tempPath);
+    bool done = true;
+    int error = 0;
+    if (file != nullptr) {
+        done = std::fflush(file) == 0;
+        error = errno;
+        if (done && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == 0) {
+            done = false;
+            error = errnoOf(GetLastError());
+        }
+        if (std::fclose(file) != 0 && done) {
+            done = false;
+            error = errno;
+        }
+    } else if (!flushToDisk(wideTemp)) {
+        done = false;
+        error = errnoOf(GetLastError());
+    }
+    if (done) done = renameOver(wideTemp, widePath(finalPath), error);
+    if (done) return true;
+    files_DiscardOutput(nullptr, tempPath);
+    errno = error;
+    return false;
+}
+
+void files_DiscardOutput(std::FILE* file, const std::string& tempPath) {
+    if (file != nullptr) std::fclose(file);
+    AcquireSRWLockExclusive(&outputLock);
+    DeleteFileW(widePath(tempPath).c_str());
+    outputRegistered = false;
+    ReleaseSRWLockExclusive(&outputLock);
+}
+
+bool files_CreateOutputFolder(const std::string& finalPath, std::string& folder) {
+    AcquireSRWLockExclusive(&outputLock);
+    bool made = false;
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && !made; ++attempt) {
+        folder = files_OutputName(finalPath, GetCurrentProcessId(), attempt);
+        // Fails on any name that exists, a link included.
+        made = CreateDirectoryW(widePath(folder).c_str(), nullptr) != 0;
+        if (!made) error = GetLastError();
+        if (!made && error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    if (made) {
+        folderInProgress = widePath(folder);
+        outputInProgress = widePath(files_PathInFolder(folder, finalPath));
+        folderRegistered = outputRegistered = true;
+    }
+    ReleaseSRWLockExclusive(&outputLock);
+    if (!made) errno = errnoOf(error);
+    return made;
+}
+
+bool files_CommitFromFolder(const std::string& folder, const std::string& finalPath) {
+    const std::wstring file = widePath(files_PathInFolder(folder, finalPath));
+    int error = 0;
+    bool done = flushToDisk(file);
+    if (!done) error = errnoOf(GetLastError());
+    if (done) done = renameOver(file, widePath(finalPath), error);
+    files_DiscardFolder(folder);
+    if (!done) errno = error;
+    return done;
+}
+
+void files_DiscardFolder(const std::string& folder) {
+    AcquireSRWLockExclusive(&outputLock);
+    removeFolder(widePath(folder), false);
+    folderRegistered = outputRegistered = false;
+    ReleaseSRWLockExclusive(&outputLock);
+}
+
+void files_RemoveOutputInProgress() {
+    // The lock stays taken: the process ends next, and the main thread must
+    // not rename the file in between.
+    AcquireSRWLockExclusive(&outputLock);
+    if (outputRegistered) DeleteFileW(outputInProgress.c_str());
+    if (folderRegistered) removeFolder(folderInProgress, true);
+}
