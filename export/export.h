@@ -51,6 +51,9 @@ struct ExportOutcome {
     SaveFile file = kFileRetired;
     std::uint64_t offset = 0;
     std::uint64_t rows = 0;  // rows on disk after the header
+    // Whole records (for two inputs, pairs that named the same wrestler)
+    // whose row the table's rule left out.
+    std::uint64_t skipped = 0;
     int error = 0;           // errno of the failed open, create, read or write; 0 when unknown
 };
 

@@ -122,10 +122,11 @@ void buildRow(const TableDescription& table, const RowPlan& plan, std::vector<Ce
     }
 }
 
-// Reads the records side by side and hands the rows to `sink`: answers true
-// when the caller asked to quit, false at one of the ends (`end`).
+// Reads the records side by side and hands the rows to `sink`, counting the
+// whole records the gate leaves out in `skipped`: answers true when the
+// caller asked to quit, false at one of the ends (`end`).
 bool readRows(const TableDescription& table, Readers& open, const RowSink& sink, const ExportProgress& progress,
-              ExportOutcome& end) {
+              ExportOutcome& end, std::uint64_t& skipped) {
     const RowPlan plan = planRows(table, open);
     std::vector<CellValue> cells(table.columns.size());
     for (std::uint64_t record = 0;; ++record) {
@@ -146,7 +147,10 @@ bool readRows(const TableDescription& table, Readers& open, const RowSink& sink,
                                 .offset = record * export_InputFile(last).recordSize};
             return false;
         }
-        if (!passesGate(table, plan, cells)) continue;
+        if (!passesGate(table, plan, cells)) {
+            ++skipped;
+            continue;
+        }
         buildRow(table, plan, cells);
         if (!sink.row(sink.context, std::span<const CellValue>(cells))) return false;
     }
@@ -210,13 +214,15 @@ ExportOutcome export_WriteTable(const TableDescription& table, SaveSlot slot, co
         return ExportOutcome{.status = kExportOutputFailed, .error = error};
     }
     ExportOutcome end;
-    const bool quit = readRows(table, open, sink, progress, end);
+    std::uint64_t skipped = 0;
+    const bool quit = readRows(table, open, sink, progress, end, skipped);
     closeInputs(open);
 
     std::uint64_t rows = 0;
     const bool written = sink.finish(sink.context, rows, error);
-    if (quit) return ExportOutcome{.status = kExportQuit, .rows = rows};
-    if (!written) return ExportOutcome{.status = kExportWriteFailed, .rows = rows, .error = error};
+    if (quit) return ExportOutcome{.status = kExportQuit, .rows = rows, .skipped = skipped};
+    if (!written) return ExportOutcome{.status = kExportWriteFailed, .rows = rows, .skipped = skipped, .error = error};
     end.rows = rows;
+    end.skipped = skipped;
     return end;
 }

@@ -115,7 +115,10 @@ TEST(RetiredExport, GateKeepsPairsWithEitherValueAboveOne) {
         fixture_WriteSlotFile(4, kFileRetired, fixture_Concat({fixture_Retired(2), retired, fixture_Retired(4)}));
         fixture_WriteSlotFile(4, kFileCareer, fixture_Concat({fixture_Career(2), fixture_Career(3), fixture_Career(4)}));
         PumpLog log;
-        EXPECT_EQ(run(4, log).reason, kEndRetiredFile);
+        const ExportOutcome out = run(4, log);
+        EXPECT_EQ(out.reason, kEndRetiredFile);
+        // A pair left out is counted, for the workbook's about sheet.
+        EXPECT_EQ(out.skipped, c.written ? 0u : 1u);
         const std::string middle = c.written ? fixture_ExpectedRow(3) : "";
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + fixture_ExpectedRow(2) + middle + fixture_ExpectedRow(4));
     }
