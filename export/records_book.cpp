@@ -1,0 +1,565 @@
+// records_book.cpp - the records book, filled row by row as the tables are
+// written: running sums per stable, 型, score and decade, the heads of the
+// rankings, and tallies of values coarse enough to stay small, from which
+// the bulk of each distribution is read at the end.
+#include "export/records_book.h"
+
+#include "export/derive.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace {
+
+// Distinct scores or decades kept, and perfect records listed; only a
+// damaged file of absurd values comes near them.
+constexpr std::size_t kMaxDistinct = 4096;
+constexpr std::size_t kMaxPerfect = 10000;
+// The bulk of a distribution: the 1st to the 99th percentile...
+constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
+// ...widened by this share of its span on each side, in bins about this many.
+constexpr double kBulkMargin = 0.05;
+constexpr double kTargetBins = 20;
+// Ratios are tallied in thousandths.
+constexpr double kRatioScale = 1000;
+
+// ------------------------------------------------------------ tallies
+
+// Values tallied exactly below kExact in size; above, in buckets of
+// 1/kExact of their size, so any values fit in a few thousand buckets.
+constexpr std::uint64_t kExact = 1024;
+constexpr int kExactBits = 10;
+
+struct Tally {
+    std::map<std::int64_t, std::uint64_t> buckets;  // by key, in the order of the values
+    std::uint64_t count = 0;
+};
+
+// The key of a value's bucket; keys rise with the values.
+std::int64_t bucketKey(std::int64_t value) {
+    const std::uint64_t size = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t key = size;
+    if (size >= kExact) {
+        const int shift = static_cast<int>(std::bit_width(size)) - kExactBits;
+        key = kExact + static_cast<std::uint64_t>(shift - 1) * (kExact / 2) + ((size >> shift) - kExact / 2);
+    }
+    return value < 0 ? -static_cast<std::int64_t>(key) : static_cast<std::int64_t>(key);
+}
+
+// The smallest and largest value a bucket holds.
+std::pair<std::int64_t, std::int64_t> bucketValues(std::int64_t key) {
+    const std::uint64_t size = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
+    std::uint64_t low = size, high = size;
+    if (size >= kExact) {
+        const std::uint64_t shift = (size - kExact) / (kExact / 2) + 1;
+        const std::uint64_t top = (size - kExact) % (kExact / 2) + kExact / 2;
+        low = top << shift;
+        high = low + (std::uint64_t{1} << shift) - 1;
+    }
+    const auto low64 = static_cast<std::int64_t>(low), high64 = static_cast<std::int64_t>(high);
+    return key < 0 ? std::pair{-high64, -low64} : std::pair{low64, high64};
+}
+
+void tallyAdd(Tally& tally, std::int64_t value) {
+    ++tally.buckets[bucketKey(value)];
+    ++tally.count;
+}
+
+// The bucket holding the value of rank ceil(share * count), counted from 1.
+std::int64_t quantileKey(const Tally& tally, double share) {
+    const auto wanted = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::ceil(share * static_cast<double>(tally.count))));
+    std::uint64_t seen = 0;
+    for (const auto& [key, count] : tally.buckets) {
+        seen += count;
+        if (seen >= wanted) return key;
+    }
+    return tally.buckets.rbegin()->first;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50 ... that is at least `raw`.
+std::int64_t niceWidth(double raw) {
+    for (std::int64_t step = 1;; step *= 10) {
+        for (std::int64_t factor : {1, 2, 5})
+            if (static_cast<double>(step * factor) >= raw) return step * factor;
+    }
+}
+
+// A histogram over the bulk of a tally: the 1st to 99th percentile widened
+// a little (never past the smallest or largest value), in about
+// kTargetBins bins of a round width, so one absurd value leaves the rest
+// readable and is counted outside. `scale` turns tally units into values.
+BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind, double scale) {
+    BookHistogram histogram{title, kind, tally.count, 0, 1, {}, 0, 0};
+    if (tally.count == 0) return histogram;
+    const std::int64_t smallest = bucketValues(tally.buckets.begin()->first).first;
+    const std::int64_t largest = bucketValues(tally.buckets.rbegin()->first).second;
+    std::int64_t low = bucketValues(quantileKey(tally, kBulkLow)).first;
+    std::int64_t high = bucketValues(quantileKey(tally, kBulkHigh)).second;
+    const auto margin = static_cast<std::int64_t>(std::ceil(static_cast<double>(high - low) * kBulkMargin));
+    low = std::max(low - margin, smallest);
+    high = std::min(high + margin, largest);
+    const std::int64_t width = niceWidth(static_cast<double>(high - low + 1) / kTargetBins);
+    const std::int64_t first = floorDiv(low, width) * width;
+    const std::int64_t end = (floorDiv(high, width) + 1) * width;
+    histogram.counts.assign(static_cast<std::size_t>((end - first) / width), 0);
+    for (const auto& [key, count] : tally.buckets) {
+        const std::int64_t value = bucketValues(key).first;
+        if (value < first) histogram.below += count;
+        else if (value >= end) histogram.above += count;
+        else histogram.counts[static_cast<std::size_t>((value - first) / width)] += count;
+    }
+    histogram.first = static_cast<double>(first) / scale;
+    histogram.width = static_cast<double>(width) / scale;
+    return histogram;
+}
+
+// ------------------------------------------------------------ rankings
+
+// Where a ranking finds its values in a row, and how it shows them.
+struct RankingPlan {
+    const char* title;
+    const char* note;
+    const char* valueTitles[kBookMaxValues];
+    ValueKind valueKinds[kBookMaxValues];
+    const char* columns[kBookMaxValues];  // the columns shown; a sum ranks by the sum of the rest
+    bool sum;          // the first value is the sum of the others
+    bool ratio;        // 勝率: the ratio, of wrestlers with kBookRatioMinimumBouts
+};
+
+constexpr RankingPlan kRankings[] = {
+    {"優勝回数", "", {"優勝回数"}, {kValueInteger}, {"yuushousuu"}, false, false},
+    {"通算勝ち数", "", {"通算勝ち数"}, {kValueInteger}, {"katisuu"}, false, false},
+    {"勝率", "規定: 300 番以上", {"勝率", "勝ち数", "負け数"}, {kValueRatio, kValueInteger, kValueInteger},
+     {"winritu", "katisuu", "makesuu"}, false, true},
+    {"金星", "", {"金星"}, {kValueInteger}, {"kinbosisuu"}, false, false},
+    {"三賞", "", {"三賞", "殊勲賞", "敢闘賞", "技能賞"}, {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
+     {nullptr, "shukunshousuu", "kantoushousuu", "ginoushousuu"}, true, false},
+    {"在位数3", "", {"在位数3"}, {kValueInteger}, {"zaiisuu3"}, false, false},
+    {"在位数4", "", {"在位数4"}, {kValueInteger}, {"zaiisuu4"}, false, false},
+    {"在位数5", "", {"在位数5"}, {kValueInteger}, {"zaiisuu5"}, false, false},
+};
+constexpr std::size_t kRankingCount = std::size(kRankings);
+
+std::size_t valueCountOf(const RankingPlan& plan) {
+    std::size_t count = 0;
+    while (count < kBookMaxValues && plan.valueTitles[count] != nullptr) ++count;
+    return count;
+}
+
+// Entries before others: the higher value, then the lower 力士ID.
+bool ranksBefore(const BookRankingEntry& a, const BookRankingEntry& b) {
+    if (a.values[0] != b.values[0]) return a.values[0] > b.values[0];
+    return a.rikisiID < b.rikisiID;
+}
+
+// The head of a ranking: the best kBookRankingRows entries, none placed
+// below kBookRankingPlaces, and how many more tie with the last.
+struct RankingHead {
+    std::vector<BookRankingEntry> entries;
+    std::uint64_t moreTied = 0;
+};
+
+// Keeps only what can still be listed: an entry with kBookRankingPlaces
+// entries ahead of it by value can never be placed high enough again, as
+// entries only come in.
+void rankingAdd(RankingHead& head, const BookRankingEntry& entry) {
+    std::vector<BookRankingEntry>& entries = head.entries;
+    if (entries.size() >= kBookRankingPlaces && entry.values[0] < entries[kBookRankingPlaces - 1].values[0]) return;
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, ranksBefore), entry);
+    if (entries.size() > kBookRankingRows) {
+        const BookRankingEntry dropped = entries.back();
+        entries.pop_back();
+        head.moreTied = dropped.values[0] == entries.back().values[0] ? head.moreTied + 1 : 0;
+    }
+    if (entries.size() > kBookRankingPlaces) {
+        const double cut = entries[kBookRankingPlaces - 1].values[0];
+        const auto keep = std::find_if(entries.begin() + kBookRankingPlaces, entries.end(),
+                                       [cut](const BookRankingEntry& e) { return e.values[0] < cut; });
+        if (keep != entries.end()) {
+            entries.erase(keep, entries.end());
+            head.moreTied = 0;
+        }
+    }
+}
+
+// ------------------------------------------------------------ the pass
+
+struct StableSums {
+    std::uint64_t wrestlers = 0, champions = 0, ratioCount = 0;
+    std::int64_t championships = 0, goldStars = 0, prizes = 0, ageSum = 0;
+    double ratioSum = 0;
+    bool hasBest = false;
+    std::int32_t bestChampionships = 0, bestRikisiID = 0;
+    std::vector<std::uint64_t> perType;
+};
+
+struct TypeSums {
+    std::uint64_t wrestlers = 0, ratioCount = 0;
+    double ratioSum = 0;
+    std::int64_t championships = 0;
+};
+
+struct DecadeSums {
+    std::uint64_t tournaments = 0, perfect = 0;
+    std::int64_t wins = 0;
+    std::map<std::int32_t, std::uint64_t> perRank;
+};
+
+// Where the retired wrestlers' and the champions' values stand in a row; -1: not there.
+struct RetiredColumns {
+    int rikisiID, heyaID, rank, retireage, winritu, type, yuushousuu, kinbosisuu, shukunshousuu, kantoushousuu,
+        ginoushousuu, sinchou, taijuu, katisuu, makesuu;
+    int ranking[kRankingCount][kBookMaxValues];
+};
+struct ChampionColumns {
+    int year, month, win, lost, rank;
+};
+
+}  // namespace
+
+enum BookTableKind { kBookOther, kBookRetired, kBookChampions };
+
+struct BookState {
+    RowSink format{};
+    BookTableKind current = kBookOther;
+    RetiredColumns retired{};
+    ChampionColumns champion{};
+    std::vector<BookTable> tables;
+    std::vector<const char*> types;
+    bool retiredRead = false, championsRead = false;
+    // 引退力士
+    RankingHead rankings[kRankingCount];
+    std::map<std::int32_t, StableSums> stables;
+    std::vector<TypeSums> typeSums;
+    Tally retireAge, ratio, height, weight;
+    // 優勝力士
+    std::uint64_t tournaments = 0;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::uint64_t> scores;  // by (wins, losses)
+    std::map<std::int32_t, std::uint64_t> ranks;
+    std::map<std::int64_t, DecadeSums> decades;
+    std::vector<BookPerfect> perfect;
+    std::uint64_t scoresLeftOut = 0, decadesLeftOut = 0, perfectLeftOut = 0;
+    Tally wins;
+};
+
+namespace {
+
+BookState& bookOf(void* context) {
+    return *static_cast<BookState*>(context);
+}
+
+std::int32_t integerAt(std::span<const CellValue> cells, int column) {
+    return column >= 0 ? cells[static_cast<std::size_t>(column)].integer : 0;
+}
+
+std::size_t typeIndex(const BookState& book, const char* text) {
+    for (std::size_t i = 0; i < book.types.size(); ++i)
+        if (text != nullptr && std::strcmp(book.types[i], text) == 0) return i;
+    return book.types.size();
+}
+
+void planRetired(BookState& book, const TableDescription& table) {
+    auto at = [&table](const char* name) { return name != nullptr ? export_ColumnIndex(table.columns, name) : -1; };
+    RetiredColumns& c = book.retired;
+    c = RetiredColumns{at("rikisiID"), at("heyaID"), at("rank"), at("retireage"), at("winritu"), at("type"),
+                       at("yuushousuu"), at("kinbosisuu"), at("shukunshousuu"), at("kantoushousuu"),
+                       at("ginoushousuu"), at("sinchou"), at("taijuu"), at("katisuu"), at("makesuu"), {}};
+    for (std::size_t r = 0; r < kRankingCount; ++r)
+        for (std::size_t v = 0; v < kBookMaxValues; ++v) c.ranking[r][v] = at(kRankings[r].columns[v]);
+}
+
+bool beginTable(void* context, const TableDescription& table, int& error) {
+    BookState& book = bookOf(context);
+    if (!book.format.begin(book.format.context, table, error)) return false;
+    book.current = kBookOther;
+    if (std::strcmp(table.name, "Rdata") == 0) {
+        book.current = kBookRetired;
+        book.retiredRead = true;
+        planRetired(book, table);
+    } else if (std::strcmp(table.name, "Ydata") == 0) {
+        book.current = kBookChampions;
+        book.championsRead = true;
+        auto at = [&table](const char* name) { return export_ColumnIndex(table.columns, name); };
+        book.champion = ChampionColumns{at("year"), at("month"), at("win"), at("lost"), at("rank")};
+    }
+    return true;
+}
+
+// One wrestler into a ranking, when his value ranks at all.
+void rankWrestler(BookState& book, std::size_t r, std::span<const CellValue> cells) {
+    const RankingPlan& plan = kRankings[r];
+    const int* columns = book.retired.ranking[r];
+    BookRankingEntry entry{0, integerAt(cells, book.retired.rikisiID), integerAt(cells, book.retired.heyaID),
+                           integerAt(cells, book.retired.rank), "", {}};
+    if (book.retired.type >= 0) entry.type = cells[static_cast<std::size_t>(book.retired.type)].text;
+    const std::size_t count = valueCountOf(plan);
+    for (std::size_t v = plan.sum ? 1 : 0; v < count; ++v) {
+        if (columns[v] < 0) return;  // a table without the column ranks nothing
+        entry.values[v] = static_cast<double>(cells[static_cast<std::size_t>(columns[v])].integer);
+    }
+    if (plan.sum) entry.values[0] = entry.values[1] + entry.values[2] + entry.values[3];
+    if (plan.ratio) {
+        // Bouts as the ratio divides by them: the 32-bit sum, wrapping.
+        const auto bouts = static_cast<std::int32_t>(static_cast<std::uint32_t>(integerAt(cells, columns[1])) +
+                                                     static_cast<std::uint32_t>(integerAt(cells, columns[2])));
+        if (bouts < kBookRatioMinimumBouts) return;
+        entry.values[0] = cells[static_cast<std::size_t>(columns[0])].ratio;
+        if (!std::isfinite(entry.values[0])) return;
+    } else if (!(entry.values[0] > 0)) {
+        return;  // counts list only values above 0
+    }
+    rankingAdd(book.rankings[r], entry);
+}
+
+void addRetired(BookState& book, std::span<const CellValue> cells) {
+    const RetiredColumns& c = book.retired;
+    for (std::size_t r = 0; r < kRankingCount; ++r) rankWrestler(book, r, cells);
+
+    const std::int32_t championships = integerAt(cells, c.yuushousuu);
+    const std::int32_t age = integerAt(cells, c.retireage);
+    const double ratio = c.winritu >= 0 ? cells[static_cast<std::size_t>(c.winritu)].ratio : std::numeric_limits<double>::quiet_NaN();
+    const std::size_t type = typeIndex(book, c.type >= 0 ? cells[static_cast<std::size_t>(c.type)].text : nullptr);
+
+    StableSums& stable = book.stables[integerAt(cells, c.heyaID)];
+    stable.perType.resize(book.types.size());
+    ++stable.wrestlers;
+    stable.championships += championships;
+    if (championships > 0) ++stable.champions;
+    stable.goldStars += integerAt(cells, c.kinbosisuu);
+    stable.prizes += std::int64_t{integerAt(cells, c.shukunshousuu)} + integerAt(cells, c.kantoushousuu) +
+                     integerAt(cells, c.ginoushousuu);
+    stable.ageSum += age;
+    if (std::isfinite(ratio)) {
+        stable.ratioSum += ratio;
+        ++stable.ratioCount;
+    }
+    const std::int32_t id = integerAt(cells, c.rikisiID);
+    if (championships > 0 && (!stable.hasBest || championships > stable.bestChampionships ||
+                              (championships == stable.bestChampionships && id < stable.bestRikisiID))) {
+        stable.hasBest = true;
+        stable.bestChampionships = championships;
+        stable.bestRikisiID = id;
+    }
+    if (type < book.types.size()) {
+        ++stable.perType[type];
+        TypeSums& sums = book.typeSums[type];
+        ++sums.wrestlers;
+        sums.championships += championships;
+        if (std::isfinite(ratio)) {
+            sums.ratioSum += ratio;
+            ++sums.ratioCount;
+        }
+    }
+
+    if (c.retireage >= 0) tallyAdd(book.retireAge, age);
+    if (std::isfinite(ratio)) {
+        // In thousandths, kept within what a double counts exactly.
+        constexpr double kLimit = 9007199254740992.0;
+        tallyAdd(book.ratio, static_cast<std::int64_t>(std::clamp(std::round(ratio * kRatioScale), -kLimit, kLimit)));
+    }
+    if (c.sinchou >= 0) tallyAdd(book.height, integerAt(cells, c.sinchou));
+    if (c.taijuu >= 0) tallyAdd(book.weight, integerAt(cells, c.taijuu));
+}
+
+void addChampion(BookState& book, std::span<const CellValue> cells) {
+    const ChampionColumns& c = book.champion;
+    const BookPerfect row{integerAt(cells, c.year), integerAt(cells, c.month), integerAt(cells, c.win),
+                          integerAt(cells, c.rank)};
+    const std::int32_t losses = integerAt(cells, c.lost);
+    ++book.tournaments;
+    tallyAdd(book.wins, row.wins);
+    ++book.ranks[row.rank];
+
+    const auto score = std::pair{row.wins, losses};
+    if (book.scores.size() < kMaxDistinct || book.scores.contains(score)) ++book.scores[score];
+    else ++book.scoresLeftOut;
+
+    const std::int64_t decade = floorDiv(row.year, 10) * 10;
+    if (book.decades.size() < kMaxDistinct || book.decades.contains(decade)) {
+        DecadeSums& sums = book.decades[decade];
+        ++sums.tournaments;
+        sums.wins += row.wins;
+        if (losses == 0) ++sums.perfect;
+        ++sums.perRank[row.rank];
+    } else {
+        ++book.decadesLeftOut;
+    }
+
+    if (losses != 0) return;
+    if (book.perfect.size() < kMaxPerfect) book.perfect.push_back(row);
+    else ++book.perfectLeftOut;
+}
+
+bool takeRow(void* context, std::span<const CellValue> cells) {
+    BookState& book = bookOf(context);
+    if (!book.format.row(book.format.context, cells)) return false;
+    if (book.current == kBookRetired) addRetired(book, cells);
+    else if (book.current == kBookChampions) addChampion(book, cells);
+    return true;
+}
+
+bool finishTable(void* context, std::uint64_t& rows, int& error) {
+    BookState& book = bookOf(context);
+    book.current = kBookOther;
+    return book.format.finish(book.format.context, rows, error);
+}
+
+double meanOf(double sum, std::uint64_t count) {
+    return count > 0 ? sum / static_cast<double>(count) : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<BookRanking> rankingsOf(const BookState& book) {
+    std::vector<BookRanking> rankings;
+    for (std::size_t r = 0; r < kRankingCount; ++r) {
+        const RankingPlan& plan = kRankings[r];
+        BookRanking ranking{plan.title, plan.note, valueCountOf(plan), {}, {}, book.rankings[r].entries,
+                            book.rankings[r].moreTied};
+        std::copy(std::begin(plan.valueTitles), std::end(plan.valueTitles), ranking.valueTitles);
+        std::copy(std::begin(plan.valueKinds), std::end(plan.valueKinds), ranking.valueKinds);
+        // Competition ranking: a tie shares the place of the first of it.
+        for (std::size_t i = 0; i < ranking.entries.size(); ++i) {
+            const bool tied = i > 0 && ranking.entries[i].values[0] == ranking.entries[i - 1].values[0];
+            ranking.entries[i].place = tied ? ranking.entries[i - 1].place : static_cast<std::uint32_t>(i + 1);
+        }
+        rankings.push_back(std::move(ranking));
+    }
+    return rankings;
+}
+
+std::vector<BookStable> stablesOf(const BookState& book) {
+    std::vector<BookStable> stables;
+    for (const auto& [heyaID, sums] : book.stables) {
+        stables.push_back(BookStable{heyaID, sums.wrestlers, sums.championships, sums.champions, sums.goldStars,
+                                     sums.prizes, meanOf(sums.ratioSum, sums.ratioCount),
+                                     meanOf(static_cast<double>(sums.ageSum), sums.wrestlers), sums.hasBest,
+                                     sums.bestRikisiID, sums.perType});
+        stables.back().perType.resize(book.types.size());
+    }
+    std::stable_sort(stables.begin(), stables.end(), [](const BookStable& a, const BookStable& b) {
+        if (a.championships != b.championships) return a.championships > b.championships;
+        return a.wrestlers > b.wrestlers;  // then by 部屋ID, the map's order
+    });
+    return stables;
+}
+
+BookChampions championsOf(const BookState& book) {
+    BookChampions champions{book.championsRead, book.tournaments, {}, {}, {}, book.perfect, book.scoresLeftOut,
+                            book.decadesLeftOut, book.perfectLeftOut, {0, 0, 0}};
+    for (const auto& [score, count] : book.scores) champions.scores.push_back({score.first, score.second, count});
+    std::stable_sort(champions.scores.begin(), champions.scores.end(), [](const BookScore& a, const BookScore& b) {
+        return a.wins != b.wins ? a.wins > b.wins : a.losses < b.losses;
+    });
+    for (const auto& [rank, count] : book.ranks) champions.ranks.push_back({rank, count});
+    for (const auto& [year, sums] : book.decades) {
+        BookDecade decade{year, sums.tournaments, sums.perfect,
+                          meanOf(static_cast<double>(sums.wins), sums.tournaments), {}};
+        for (const BookRankCount& rank : champions.ranks) {
+            const auto found = sums.perRank.find(rank.rank);
+            decade.perRank.push_back(found != sums.perRank.end() ? found->second : 0);
+        }
+        champions.decades.push_back(std::move(decade));
+    }
+    // The axis of the mean wins per decade: the bulk of the wins themselves.
+    const BookHistogram wins = histogramOf(book.wins, "勝ち数", kValueInteger, 1);
+    if (!wins.counts.empty()) {
+        BookAxis& axis = champions.meanWinsAxis;
+        axis.min = wins.first;
+        axis.max = wins.first + wins.width * static_cast<double>(wins.counts.size());
+        for (const BookDecade& decade : champions.decades)
+            if (decade.meanWins < axis.min || decade.meanWins > axis.max) ++axis.outside;
+    }
+    return champions;
+}
+
+std::string endingOf(const BookTable& table, const std::string& ending) {
+    if (!table.read) return ending.empty() ? "読みませんでした" : "読めませんでした: " + ending;
+    return table.stoppedEarly ? "途中で止まりました: " + ending : "最後まで読みました";
+}
+
+}  // namespace
+
+BookState* export_BookStart() {
+    BookState* book = new BookState;
+    for (const TableDescription* table : export_Tables())
+        book->tables.push_back(BookTable{table, false, 0, 0, false, endingOf(BookTable{}, "")});
+    // The 型 words in the order of the techniques they group.
+    for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
+        const char* type = export_StanceType(tokui);
+        if (typeIndex(*book, type) == book->types.size()) book->types.push_back(type);
+    }
+    book->typeSums.resize(book->types.size());
+    return book;
+}
+
+RowSink export_BookSink(BookState& book, const RowSink& format) {
+    book.format = format;
+    return RowSink{.context = &book, .begin = beginTable, .row = takeRow, .finish = finishTable};
+}
+
+void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome,
+                           const std::string& ending) {
+    for (BookTable& about : book.tables) {
+        if (about.table != &table) continue;
+        about.read = outcome.status != kExportInputFailed && outcome.status != kExportOutputFailed;
+        about.rows = outcome.rows;
+        about.skipped = outcome.skipped;
+        about.stoppedEarly = about.read && (outcome.status != kExportFinished || export_StoppedEarly(outcome));
+        about.ending = endingOf(about, ending);
+    }
+}
+
+RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
+    const BookState& book = *state;
+    RecordsBook results{about, book.retiredRead, book.types, rankingsOf(book), stablesOf(book), championsOf(book),
+                        histogramOf(book.retireAge, "引退年齢", kValueInteger, 1),
+                        histogramOf(book.ratio, "勝率", kValueRatio, kRatioScale),
+                        histogramOf(book.height, "身長", kValueInteger, 1),
+                        histogramOf(book.weight, "体重", kValueInteger, 1), {}};
+    results.about.tables = book.tables;
+    std::string stopped;
+    for (const BookTable& table : book.tables) {
+        if (!table.stoppedEarly) continue;
+        if (!stopped.empty()) stopped += "と";
+        stopped += table.table->title;
+    }
+    if (!stopped.empty())
+        results.about.warning = "注意: " + stopped + "の表は途中で止まりました。書き出した行と集計は、止まるまでに読んだ分だけです。";
+    for (std::size_t t = 0; t < book.types.size(); ++t) {
+        const TypeSums& sums = book.typeSums[t];
+        results.typeMeans.push_back(BookTypeMean{book.types[t], sums.wrestlers, meanOf(sums.ratioSum, sums.ratioCount),
+                                                 meanOf(static_cast<double>(sums.championships), sums.wrestlers)});
+    }
+    delete state;
+    return results;
+}
+
+void export_BookDiscard(BookState* book) {
+    delete book;
+}
+
+bool export_StoppedEarly(const ExportOutcome& outcome) {
+    return outcome.status == kExportFinished &&
+           (outcome.last == kRecordCut || outcome.last == kRecordFailed || outcome.reason == kEndCareerFile ||
+            outcome.reason == kEndIdMismatch);
+}
+
+std::string export_SlotTitle(SaveSlot slot) {
+    return slot == 0 ? "現在のゲーム" : "保存スロット" + std::to_string(slot);
+}
+
+std::string export_LocalTimeText(std::time_t when) {
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&when); local != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}

@@ -1,0 +1,230 @@
+// records_book.h - a slot's records book: what its tables come to, worked
+// out once from the rows the sinks receive, in the same pass that writes
+// them, and handed to every format as plain results to lay out: the about
+// block, the rankings, the stables, the champions' records and the
+// distributions, with the axis ranges their charts take. Memory grows with
+// the distinct values kept (stables, ages, scores, the rankings' heads),
+// never with the rows.
+//
+// Use: export_BookStart, then for each table export_WriteTable(...,
+// export_BookSink(book, formatSink), ...) and export_BookTableEnded with its
+// outcome; then export_BookFinish gives the results and frees the book.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "export/export.h"
+#include "export/tables.h"
+
+// ------------------------------------------------------------ titles
+// Sheet names, block titles and column titles, for every format alike.
+constexpr const char* kBookAboutTitle = "このブックについて";
+constexpr const char* kBookRankingsTitle = "歴代ランキング";
+constexpr const char* kBookStablesTitle = "部屋別";
+constexpr const char* kBookChampionsTitle = "優勝の記録";
+constexpr const char* kBookDistributionsTitle = "分布";
+
+// The about block's table, one row per table.
+constexpr const char* kBookAboutColumns[] = {"表", "行数", "書き出しの対象外", "終わり方"};
+// The columns every ranking entry starts with, before its values.
+constexpr const char* kBookRankingColumns[] = {"順位", "力士ID", "部屋ID", "番付", "型"};
+// 部屋別's columns before the one per 型 (titled by the 型's Japanese name).
+constexpr const char* kBookStableColumns[] = {"部屋ID", "人数", "優勝回数", "優勝した力士", "金星", "三賞",
+                                              "平均勝率", "平均引退年齢", "最多優勝力士"};
+// 優勝の記録's blocks and their columns. 年代別 goes on with one column
+// per 番付 code in BookChampions::ranks.
+constexpr const char* kBookScoresTitle = "成績別";
+constexpr const char* kBookScoreColumns[] = {"勝ち数", "負け数", "回数"};
+constexpr const char* kBookRanksTitle = "番付別";
+constexpr const char* kBookRankColumns[] = {"番付", "回数"};
+constexpr const char* kBookDecadesTitle = "年代別";
+constexpr const char* kBookDecadeColumns[] = {"年代", "場所数", "全勝優勝", "平均勝ち数"};
+constexpr const char* kBookPerfectTitle = "全勝優勝";
+constexpr const char* kBookPerfectColumns[] = {"年", "月", "勝ち数", "番付"};
+// 分布's per-型 block.
+constexpr const char* kBookTypeMeansTitle = "型ごとの平均";
+constexpr const char* kBookTypeMeanColumns[] = {"型", "人数", "平均勝率", "平均優勝回数"};
+
+// The fewest bouts (勝ち数 + 負け数) that put a wrestler in the 勝率 ranking.
+constexpr std::int64_t kBookRatioMinimumBouts = 300;
+// A ranking lists every wrestler placed this high or better...
+constexpr std::uint32_t kBookRankingPlaces = 20;
+// ...but no more rows than this; the wrestlers beyond who tie with the last
+// row are counted (BookRanking::moreTied), not listed.
+constexpr std::size_t kBookRankingRows = 50;
+
+// ------------------------------------------------------------ about
+
+// How one table of the slot went.
+struct BookTable {
+    const TableDescription* table = nullptr;
+    bool read = false;           // its export ran (inputs opened, sink begun); false: no sheet of it
+    std::uint64_t rows = 0;      // 行数: the rows written
+    std::uint64_t skipped = 0;   // 書き出しの対象外: whole, matching pairs the export rule left out
+    bool stoppedEarly = false;   // it ended before its first input's end (a cut record, a
+                                 // shorter career file, wrestler IDs that differ)
+    std::string ending;          // 終わり方: "最後まで読みました", or "途中で止まりました: " and the
+                                 // command's own words for the end
+};
+
+struct BookAbout {
+    SaveSlot slot = 0;
+    std::string slotTitle;   // 保存スロット: "現在のゲーム", "保存スロット1" ...
+    std::string game;        // the game folder, as the caller shows it
+    std::string created;     // 書き出した日時: local time, "YYYY-MM-DD HH:MM"
+    std::string version;     // the program's version
+    std::vector<BookTable> tables;  // in the order of export_Tables(), every table, read or not
+    // The line the about sheet opens with when a table stopped early
+    // ("注意: ..."); empty when every table read was read to its end.
+    std::string warning;
+};
+
+// ------------------------------------------------------------ rankings
+
+constexpr std::size_t kBookMaxValues = 4;
+
+struct BookRankingEntry {
+    std::uint32_t place;     // 順位: competition ranking (1, 2, 2, 4)
+    std::int32_t rikisiID;
+    std::int32_t heyaID;
+    std::int32_t rank;       // 番付 code
+    const char* type;        // 型, the CSV's word ("tukiosi"); a format shows its Japanese name. Never null
+    double values[kBookMaxValues];  // as BookRanking::valueTitles; integers held exactly
+};
+
+struct BookRanking {
+    const char* title;       // 「優勝回数」「通算勝ち数」「勝率」「金星」「三賞」「在位数3」「在位数4」「在位数5」
+    const char* note;        // shown beside the title: "規定: 300 番以上" for 勝率, else ""
+    std::size_t valueCount;  // the value columns after 「型」
+    const char* valueTitles[kBookMaxValues];  // 勝率: 勝率, 勝ち数, 負け数; 三賞: 三賞, 殊勲賞, 敢闘賞, 技能賞
+    ValueKind valueKinds[kBookMaxValues];     // kValueRatio for 勝率's first, else kValueInteger
+    // By the first value, highest first, ties by 力士ID ascending: every
+    // wrestler placed kBookRankingPlaces or better, at most kBookRankingRows.
+    std::vector<BookRankingEntry> entries;
+    // Wrestlers not listed who tie with the last entry: 「ほか N 人が同順位」; 0: none.
+    std::uint64_t moreTied;
+};
+
+// ------------------------------------------------------------ stables
+
+struct BookStable {
+    std::int32_t heyaID;
+    std::uint64_t wrestlers;      // 人数
+    std::int64_t championships;   // 優勝回数, summed
+    std::uint64_t champions;      // 優勝した力士: wrestlers with at least one
+    std::int64_t goldStars;       // 金星, summed
+    std::int64_t prizes;          // 三賞, 殊勲賞 + 敢闘賞 + 技能賞 summed
+    double meanRatio;             // 平均勝率 over the wrestlers whose 勝率 is a number; NaN when none
+    double meanRetireAge;         // 平均引退年齢
+    bool hasBest;                 // false: no wrestler of it won, 最多優勝力士 is empty
+    std::int32_t bestRikisiID;    // 最多優勝力士: the most 優勝, the lowest 力士ID on a tie
+    std::vector<std::uint64_t> perType;  // wrestlers of each 型, as RecordsBook::types
+};
+
+// ------------------------------------------------------------ champions
+
+struct BookScore {
+    std::int32_t wins, losses;
+    std::uint64_t count;
+};
+
+struct BookRankCount {
+    std::int32_t rank;  // 番付 code
+    std::uint64_t count;
+};
+
+struct BookDecade {
+    std::int64_t firstYear;      // 年代: the decade's first year (1950 for 1950 to 1959)
+    std::uint64_t tournaments;   // 場所数
+    std::uint64_t perfect;       // 全勝優勝: champions with 0 losses
+    double meanWins;             // 平均勝ち数
+    std::vector<std::uint64_t> perRank;  // champions of each code in BookChampions::ranks
+};
+
+struct BookPerfect {
+    std::int32_t year, month, wins, rank;
+};
+
+// A chart's value axis over the bulk of its points: from `min` to `max`,
+// with `outside` points beyond it that the chart's note counts.
+struct BookAxis {
+    double min, max;
+    std::uint64_t outside;
+};
+
+struct BookChampions {
+    bool read;                        // 優勝力士 was read
+    std::uint64_t tournaments;        // its rows
+    std::vector<BookScore> scores;    // 成績別: most wins first, then fewest losses
+    std::vector<BookRankCount> ranks; // 番付別: each code that won, lowest code first
+    std::vector<BookDecade> decades;  // 年代別: earliest first
+    std::vector<BookPerfect> perfect; // 全勝優勝: in the table's order
+    // Rows past the distinct scores or decades (or perfect records) kept,
+    // left out of that block; 0 but in a damaged file of absurd values.
+    std::uint64_t scoresLeftOut, decadesLeftOut, perfectLeftOut;
+    // The wins-per-decade chart's value axis (平均勝ち数), from the bulk of the wins.
+    BookAxis meanWinsAxis;
+};
+
+// ------------------------------------------------------------ distributions
+
+// Counts of values in bins of equal width over the bulk of the values:
+// bin i holds values from first + i * width up to (not including)
+// first + (i + 1) * width. The bins are also the range a chart of the
+// values takes on that axis.
+struct BookHistogram {
+    const char* title;     // 「引退年齢」「勝率」「身長」「体重」
+    ValueKind kind;        // kValueRatio: 勝率, bins in fractions
+    std::uint64_t values;  // counted: 勝率 only where it is a number
+    double first, width;
+    std::vector<std::uint64_t> counts;  // empty when there are no values
+    std::uint64_t below, above;         // values outside the bins
+};
+
+struct BookTypeMean {
+    const char* type;             // the CSV's word
+    std::uint64_t wrestlers;      // 人数
+    double meanRatio;             // 平均勝率 where it is a number; NaN when none
+    double meanChampionships;     // 平均優勝回数; NaN when no wrestler
+};
+
+// ------------------------------------------------------------ the book
+
+struct RecordsBook {
+    BookAbout about;
+    bool retiredRead;                      // 引退力士 was read: rankings, stables, distributions
+    std::vector<const char*> types;        // the five 型 words, in the order of the techniques they group
+    std::vector<BookRanking> rankings;     // in the order of their titles above
+    std::vector<BookStable> stables;       // by 優勝回数, then 人数, both highest first, then 部屋ID
+    BookChampions champions;
+    BookHistogram retireAge, ratio, height, weight;
+    std::vector<BookTypeMean> typeMeans;   // as `types`
+};
+
+struct BookState;  // what the pass keeps, inside records_book.cpp
+
+// A book to fill; never null.
+BookState* export_BookStart();
+// The sink that hands each row to `format` and, once it took it, to the
+// book. `format` must outlive the export.
+RowSink export_BookSink(BookState& book, const RowSink& format);
+// Notes how a table's export ended; `ending` is the end as the command
+// words it, shown after "途中で止まりました: " when the table stopped early.
+void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome,
+                           const std::string& ending);
+// Works out the results, with `about`'s slot, game, created and version as
+// given, and frees the book.
+RecordsBook export_BookFinish(BookState* book, const BookAbout& about);
+// Frees a book without results.
+void export_BookDiscard(BookState* book);
+
+// True when an export that ran to an end stopped before its first input's end.
+bool export_StoppedEarly(const ExportOutcome& outcome);
+// The Japanese name of a slot: "現在のゲーム", "保存スロット1" ...
+std::string export_SlotTitle(SaveSlot slot);
+// `when` in local time as "YYYY-MM-DD HH:MM".
+std::string export_LocalTimeText(std::time_t when);
