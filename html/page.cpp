@@ -1,0 +1,147 @@
+// page.cpp - the page's frame: its head and policy, what it says about
+// itself, and its end with the script. The tables come between, from
+// table_sink.cpp, and the records book after them; a style sheet puts the
+// about section and the records book first on the screen, and the script
+// moves them there in the document too.
+#include "html/page.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "html/page_assets.h"
+
+namespace {
+
+// The script's SHA-256 in base64, as a page's policy names the one script it runs.
+std::string scriptHash() {
+    static constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < std::strlen(kReportScriptSha256); i += 2) {
+        const auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        bytes += static_cast<char>(nibble(kReportScriptSha256[i]) * 16 + nibble(kReportScriptSha256[i + 1]));
+    }
+    std::string encoded;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j) group = group << 8 | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        for (std::size_t j = 0; j < 4; ++j) encoded += j <= count ? kBase64[group >> (18 - 6 * j) & 63] : '=';
+    }
+    return encoded;
+}
+
+void writeHead(HtmlWriter& out, const HtmlAbout& about) {
+    html_Raw(out,
+             "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+             // Nothing from outside the page, and no script but ours.
+             "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+             "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; script-src 'sha256-");
+    html_Raw(out, scriptHash());
+    html_Raw(out, "'\">\n<meta name=\"generator\" content=\"Velkart736 ");
+    html_Text(out, about.version);
+    html_Raw(out, "\">\n<title>");
+    html_Text(out, about.slot);
+    html_Raw(out, "の記録 - Velkart736</title>\n<style>");
+    html_Raw(out, kReportStyle);
+    html_Raw(out, "</style>\n</head>\n<body>\n<header>\n<h1>");
+    html_Text(out, about.slot);
+    html_Raw(out, "の記録</h1>\n<dl class=\"facts\">\n<dt>保存スロット</dt><dd>");
+    html_Text(out, about.slot);
+    html_Raw(out, "</dd>\n<dt>ゲームのフォルダー</dt><dd id=\"game-folder\">");
+    html_Text(out, about.game);
+    html_Raw(out, "</dd>\n<dt>書き出した日時</dt><dd>");
+    html_Text(out, about.written);
+    html_Raw(out, "</dd>\n<dt>バージョン</dt><dd>Velkart736 ");
+    html_Text(out, about.version);
+    html_Raw(out, "</dd>\n</dl>\n</header>\n<main>\n");
+}
+
+// The about section: a warning first when a table stopped early, then
+// per table its rows, the records its rule left out and how it ended.
+void writeAbout(HtmlWriter& out, std::span<const HtmlTableEnd> ends) {
+    html_Raw(out, "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
+                  "<h2 id=\"about-heading\">このページについて</h2>\n");
+    for (const HtmlTableEnd& end : ends) {
+        if (end.whole) continue;
+        html_Raw(out, "<p class=\"warning\" role=\"note\">注意: ");
+        html_Text(out, end.table->title);
+        html_Raw(out, "の表は途中で止まりました。止まるまでの行だけが載っています。</p>\n");
+    }
+    html_Raw(out, "<table class=\"about\"><thead><tr><th scope=\"col\">表</th><th scope=\"col\">行数</th>"
+                  "<th scope=\"col\">書き出しの対象外</th><th scope=\"col\">終わり方</th></tr></thead><tbody>\n");
+    for (const HtmlTableEnd& end : ends) {
+        html_Raw(out, "<tr><th scope=\"row\">");
+        html_Text(out, end.table->title);
+        html_Raw(out, "</th><td>");
+        html_Integer(out, static_cast<std::int64_t>(end.rows));
+        html_Raw(out, "</td><td>");
+        html_Integer(out, static_cast<std::int64_t>(end.leftOut));
+        html_Raw(out, "</td><td class=\"t\">");
+        html_Text(out, end.whole ? "最後まで読みました" : "途中で止まりました: ");
+        if (!end.whole) html_Text(out, end.how);
+        html_Raw(out, "</td></tr>\n");
+    }
+    html_Raw(out, "</tbody></table>\n</section>\n");
+}
+
+// Links to every part written, first on the screen.
+void writeContents(HtmlWriter& out, const HtmlPage& page) {
+    html_Raw(out, "<nav id=\"contents\" aria-label=\"目次\"><ul>\n<li><a href=\"#about\">このページについて</a></li>\n");
+    for (const HtmlTable& table : page.tables) {
+        html_Raw(out, "<li><a href=\"#");
+        html_Raw(out, table.id);
+        html_Raw(out, "-section\">");
+        html_Text(out, table.table->title);
+        html_Raw(out, "</a></li>\n");
+    }
+    html_Raw(out, "</ul></nav>\n");
+}
+
+}  // namespace
+
+const char* html_TableId(const TableDescription& table) {
+    if (std::strcmp(table.name, "Rdata") == 0) return "retired";
+    if (std::strcmp(table.name, "Ydata") == 0) return "champions";
+    return table.name;
+}
+
+const char* html_CellText(const char* text) {
+    static constexpr const char* kStances[][2] = {
+        {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"}, {"hidariyotu", "左四つ"},
+        {"sotoyotu", "外四つ"},  {"morozasi", "もろ差し"},
+    };
+    for (const auto& stance : kStances)
+        if (std::strcmp(text, stance[0]) == 0) return stance[1];
+    return text;
+}
+
+HtmlPage* html_Open(std::FILE* file, const HtmlAbout& about) {
+    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, about, {}};
+    if (page == nullptr) return nullptr;
+    page->out.buffer.reserve(1 << 17);
+    page->tables.reserve(export_Tables().size());
+    writeHead(page->out, about);
+    html_Flush(page->out);
+    return page;
+}
+
+bool html_Close(HtmlPage* page, std::span<const HtmlTableEnd> ends, int& error) {
+    HtmlWriter& out = page->out;
+    writeContents(out, *page);
+    writeAbout(out, ends);
+    html_Raw(out, "</main>\n<script>");
+    html_Raw(out, kReportScript);
+    html_Raw(out, "</script>\n</body>\n</html>\n");
+    html_Flush(out);
+    if (out.error == 0 && std::fflush(out.file) != 0) out.error = errno != 0 ? errno : EIO;
+    error = out.error;
+    delete page;
+    return error == 0;
+}
+
+void html_Discard(HtmlPage* page) {
+    delete page;
+}

@@ -1,0 +1,237 @@
+"use strict";
+// The report's tables in the browser: 100 rows a page, sorting on a column's
+// header, a filter per column, a search by ID, and the count of the rows
+// that match. The rows come from each table's JSON block; the first page is
+// already in the document as plain HTML, drawn the same way.
+(function () {
+  var PAGE = 100;
+  var numberFormat = new Intl.NumberFormat("ja-JP");
+
+  function element(name, attributes, text) {
+    var made = document.createElement(name);
+    for (var key in attributes) made.setAttribute(key, attributes[key]);
+    if (text !== undefined) made.textContent = text;
+    return made;
+  }
+
+  // A cell's text, as the CSV writes the number: a ratio with six decimals.
+  function cellText(kind, value) {
+    if (kind === "ratio" && typeof value === "number") return (Object.is(value, -0) ? "-" : "") + value.toFixed(6);
+    return String(value);
+  }
+
+  // A cell's value for sorting and ranges: a number, NaN for none.
+  function cellKey(kind, value) {
+    if (kind === "text") return value;
+    if (typeof value === "number") return value;
+    return value === "+INF" ? Infinity : value === "-INF" ? -Infinity : NaN;
+  }
+
+  function setUp(section) {
+    var table = section.querySelector("table");
+    var id = table.id;
+    var rows = JSON.parse(document.getElementById(id + "-data").textContent);
+    var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
+    var columns = heads.map(function (th) {
+      return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, th: th };
+    });
+    var searchColumn = table.dataset.search === undefined ? -1 : Number(table.dataset.search);
+    var state = { sortColumn: -1, descending: false, page: 0, search: "", filters: [], order: [], shown: [] };
+    var count = document.getElementById(id + "-count");
+    var controls = element("div", { "class": "controls", role: "group",
+      "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
+    var pager = element("div", { "class": "pager" });
+    var pageLabel = element("span", { "aria-live": "polite" });
+    var pageInput = element("input", { type: "number", min: "1", value: "1", "aria-label": "ページ番号" });
+    var buttons = {};
+
+    for (var i = 0; i < rows.length; ++i) state.order.push(i);
+
+    function matches(row) {
+      if (state.search !== "" && String(row[searchColumn]).indexOf(state.search) < 0) return false;
+      for (var c = 0; c < state.filters.length; ++c) {
+        var filter = state.filters[c];
+        if (!filter) continue;
+        var key = cellKey(columns[c].kind, row[c]);
+        if (filter.choice !== undefined) {
+          if (cellText(columns[c].kind, row[c]) !== filter.choice) return false;
+        } else if (filter.min !== null && !(key >= filter.min)) {
+          return false;
+        } else if (filter.max !== null && !(key <= filter.max)) {
+          return false;
+        }
+      }
+      return true;
+    }
+
+    function refilter() {
+      state.shown = state.order.filter(function (r) { return matches(rows[r]); });
+      state.page = 0;
+    }
+
+    function resort() {
+      var c = state.sortColumn, kind = columns[c].kind, sign = state.descending ? -1 : 1;
+      var keys = rows.map(function (row) { return cellKey(kind, row[c]); });
+      state.order.sort(function (a, b) {
+        var x = keys[a], y = keys[b];
+        var xNone = x !== x, yNone = y !== y;  // NaN: last, whichever way
+        if (xNone || yNone) return xNone === yNone ? a - b : xNone ? 1 : -1;
+        if (x < y) return -sign;
+        if (x > y) return sign;
+        return a - b;
+      });
+      heads.forEach(function (th, index) {
+        if (index === c) th.setAttribute("aria-sort", state.descending ? "descending" : "ascending");
+        else th.removeAttribute("aria-sort");
+      });
+    }
+
+    function draw() {
+      var pages = Math.max(1, Math.ceil(state.shown.length / PAGE));
+      if (state.page >= pages) state.page = pages - 1;
+      var first = state.page * PAGE, last = Math.min(first + PAGE, state.shown.length);
+      var body = document.createElement("tbody");
+      for (var r = first; r < last; ++r) {
+        var row = rows[state.shown[r]], tr = document.createElement("tr");
+        for (var c = 0; c < columns.length; ++c) {
+          var td = document.createElement("td");
+          if (columns[c].kind === "text") td.className = "t";
+          td.textContent = cellText(columns[c].kind, row[c]);
+          tr.appendChild(td);
+        }
+        body.appendChild(tr);
+      }
+      table.replaceChild(body, table.tBodies[0]);
+      count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
+        numberFormat.format(rows.length) + " 行）" +
+        (last > first ? "・" + numberFormat.format(first + 1) + "〜" + numberFormat.format(last) + " 行目" : "");
+      pageLabel.textContent = (state.page + 1) + " / " + pages + " ページ";
+      pageInput.max = String(pages);
+      pageInput.value = String(state.page + 1);
+      buttons.first.disabled = buttons.previous.disabled = state.page === 0;
+      buttons.next.disabled = buttons.last.disabled = state.page === pages - 1;
+    }
+
+    function goTo(page) {
+      state.page = Math.max(0, page);
+      draw();
+    }
+
+    // Sorting: a button in each header, so a click, Enter or Space sorts.
+    heads.forEach(function (th, c) {
+      var button = element("button", { type: "button", title: th.title }, th.textContent);
+      th.textContent = "";
+      th.appendChild(button);
+      button.addEventListener("click", function () {
+        state.descending = state.sortColumn === c ? !state.descending : columns[c].kind !== "text";
+        state.sortColumn = c;
+        resort();
+        refilter();
+        draw();
+      });
+    });
+
+    var pending = 0;
+    function later(action) {
+      clearTimeout(pending);
+      pending = setTimeout(function () { action(); refilter(); draw(); }, 150);
+    }
+
+    if (searchColumn >= 0) {
+      var label = element("label", {}, columns[searchColumn].title + "で検索 ");
+      var search = element("input", { type: "search", inputmode: "numeric", id: id + "-search" });
+      search.addEventListener("input", function () { later(function () { state.search = search.value.trim(); }); });
+      label.appendChild(search);
+      controls.appendChild(label);
+    }
+
+    // A filter per column: a list of its values for a choice, else a range.
+    var filters = element("details", { "class": "filters" });
+    filters.appendChild(element("summary", {}, "列で絞り込む"));
+    var grid = element("div", { "class": "grid" });
+    columns.forEach(function (column, c) {
+      var box = element("fieldset", {});
+      box.appendChild(element("legend", {}, column.title));
+      if (column.filter === "choice") {
+        var tally = new Map();
+        rows.forEach(function (row) {
+          var text = cellText(column.kind, row[c]);
+          tally.set(text, (tally.get(text) || 0) + 1);
+        });
+        var values = Array.from(tally.keys()).sort(function (a, b) {
+          return column.kind === "text" ? a.localeCompare(b, "ja") : Number(a) - Number(b);
+        });
+        var select = element("select", { id: id + "-filter-" + c, "aria-label": column.title + "で絞り込む" });
+        select.appendChild(element("option", { value: "" }, "すべて"));
+        values.forEach(function (value) {
+          var option = element("option", {}, value + "（" + numberFormat.format(tally.get(value)) + "）");
+          option.value = value;
+          select.appendChild(option);
+        });
+        select.addEventListener("change", function () {
+          state.filters[c] = select.value === "" ? undefined : { choice: select.value };
+          refilter();
+          draw();
+        });
+        box.appendChild(select);
+      } else {
+        var low = element("input", { type: "number", step: "any", id: id + "-min-" + c, "aria-label": column.title + "の下限" });
+        var high = element("input", { type: "number", step: "any", id: id + "-max-" + c, "aria-label": column.title + "の上限" });
+        var update = function () {
+          later(function () {
+            var min = low.value === "" ? null : Number(low.value), max = high.value === "" ? null : Number(high.value);
+            state.filters[c] = min === null && max === null ? undefined : { min: min, max: max };
+          });
+        };
+        low.addEventListener("input", update);
+        high.addEventListener("input", update);
+        box.appendChild(low);
+        box.appendChild(document.createTextNode(" 〜 "));
+        box.appendChild(high);
+      }
+      grid.appendChild(box);
+    });
+    filters.appendChild(grid);
+    var reset = element("button", { type: "button" }, "絞り込みを解除");
+    reset.addEventListener("click", function () {
+      filters.querySelectorAll("input, select").forEach(function (input) { input.value = ""; });
+      if (searchColumn >= 0) document.getElementById(id + "-search").value = "";
+      state.filters = [];
+      state.search = "";
+      refilter();
+      draw();
+    });
+    filters.appendChild(reset);
+
+    [["first", "最初", function () { goTo(0); }], ["previous", "前へ", function () { goTo(state.page - 1); }],
+     ["next", "次へ", function () { goTo(state.page + 1); }],
+     ["last", "最後", function () { goTo(Math.ceil(state.shown.length / PAGE) - 1); }]].forEach(function (spec) {
+      var button = element("button", { type: "button", "data-page": spec[0] }, spec[1]);
+      button.addEventListener("click", spec[2]);
+      buttons[spec[0]] = button;
+    });
+    pageInput.addEventListener("change", function () { goTo(Number(pageInput.value) - 1 || 0); });
+    pager.appendChild(buttons.first);
+    pager.appendChild(buttons.previous);
+    pager.appendChild(pageLabel);
+    pager.appendChild(buttons.next);
+    pager.appendChild(buttons.last);
+    var jump = element("label", {}, "ページ ");
+    jump.appendChild(pageInput);
+    pager.appendChild(jump);
+    controls.appendChild(pager);
+
+    section.insertBefore(controls, count);
+    section.insertBefore(filters, count);
+    refilter();
+    draw();
+  }
+
+  // The about section and the records book come first in reading order, as on the screen.
+  var main = document.querySelector("main");
+  ["records", "about", "contents"].forEach(function (id) {
+    var part = document.getElementById(id);
+    if (part) main.insertBefore(part, main.firstChild);
+  });
+  document.querySelectorAll("section.table-section").forEach(setUp);
+})();
