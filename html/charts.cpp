@@ -1,0 +1,214 @@
+// charts.cpp - bar, stacked bar and line charts as SVG, with a value axis
+// of round steps over the range the records book chose.
+#include "html/charts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr double kWidth = 640, kHeight = 300;
+constexpr double kLeft = 64, kRight = 16, kTop = 28, kBottom = 56;
+// Okabe and Ito's colours, told apart with any colour vision.
+constexpr const char* kColours[] = {"#0072B2", "#E69F00", "#009E73", "#CC79A7", "#56B4E9", "#D55E00", "#F0E442", "#000000"};
+
+// A round step (1, 2 or 5 times a power of ten) giving about five ticks over `span`.
+double roundStep(double span) {
+    if (!(span > 0) || !std::isfinite(span)) return 1;
+    const double raw = span / 5;
+    const double power = std::pow(10, std::floor(std::log10(raw)));
+    const double scaled = raw / power;
+    return (scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10) * power;
+}
+
+void number(HtmlWriter& out, double value) {
+    html_Raw(out, html_Number(value, 1));
+}
+
+// A fill or stroke of series `index`.
+const char* colour(std::size_t index) {
+    return kColours[index % std::size(kColours)];
+}
+
+struct Plot {
+    double min, max;
+    double x(std::size_t index, std::size_t count) const {
+        return kLeft + (kWidth - kLeft - kRight) * (static_cast<double>(index) + 0.5) / static_cast<double>(count);
+    }
+    double y(double value) const {
+        const double clamped = std::clamp(value, min, max);
+        return kHeight - kBottom - (kHeight - kTop - kBottom) * (clamped - min) / (max - min);
+    }
+};
+
+void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
+    const double step = roundStep(plot.max - plot.min);
+    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+    html_Raw(out, "<g class=\"axis\" font-size=\"11\" fill=\"#333\">");
+    for (double tick = std::ceil(plot.min / step) * step; tick <= plot.max + step * 1e-9; tick += step) {
+        const double y = plot.y(tick);
+        html_Raw(out, "<line x1=\"" + html_Number(kLeft, 0) + "\" x2=\"" + html_Number(kWidth - kRight, 0) + "\" y1=\"");
+        number(out, y);
+        html_Raw(out, "\" y2=\"");
+        number(out, y);
+        html_Raw(out, "\" stroke=\"#ddd\"/><text x=\"" + html_Number(kLeft - 6, 0) + "\" y=\"");
+        number(out, y + 4);
+        html_Raw(out, "\" text-anchor=\"end\">");
+        html_Raw(out, html_Number(std::fabs(tick) < step * 1e-9 ? 0 : tick, decimals));
+        html_Raw(out, "</text>");
+    }
+    // Category labels, thinned to about twenty.
+    const std::size_t count = chart.categories.size();
+    const std::size_t every = (count + 19) / 20;
+    for (std::size_t i = 0; i < count; i += every) {
+        html_Raw(out, "<text x=\"");
+        number(out, plot.x(i, count));
+        html_Raw(out, "\" y=\"" + html_Number(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">");
+        html_Text(out, chart.categories[i]);
+        html_Raw(out, "</text>");
+    }
+    html_Raw(out, "<line x1=\"" + html_Number(kLeft, 0) + "\" x2=\"" + html_Number(kWidth - kRight, 0) + "\" y1=\"");
+    number(out, plot.y(plot.min));
+    html_Raw(out, "\" y2=\"");
+    number(out, plot.y(plot.min));
+    html_Raw(out, "\" stroke=\"#333\"/>");
+    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
+                      html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
+    html_Text(out, chart.categoryTitle);
+    html_Raw(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">");
+    html_Text(out, chart.valueTitle);
+    html_Raw(out, "</text></g>");
+}
+
+void writeBars(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
+    const std::size_t count = chart.categories.size();
+    const double band = (kWidth - kLeft - kRight) / static_cast<double>(count);
+    std::vector<double> base(count, std::max(plot.min, 0.0));
+    for (std::size_t s = 0; s < chart.series.size(); ++s) {
+        html_Raw(out, "<g fill=\"");
+        html_Raw(out, colour(s));
+        html_Raw(out, "\">");
+        for (std::size_t i = 0; i < count && i < chart.series[s].values.size(); ++i) {
+            const double value = chart.series[s].values[i];
+            if (!std::isfinite(value) || value == 0) continue;
+            const double top = plot.y(base[i] + value), bottom = plot.y(base[i]);
+            base[i] += value;
+            html_Raw(out, "<rect x=\"");
+            number(out, plot.x(i, count) - band * 0.4);
+            html_Raw(out, "\" y=\"");
+            number(out, std::min(top, bottom));
+            html_Raw(out, "\" width=\"");
+            number(out, band * 0.8);
+            html_Raw(out, "\" height=\"");
+            number(out, std::fabs(bottom - top));
+            html_Raw(out, "\"/>");
+        }
+        html_Raw(out, "</g>");
+    }
+}
+
+void writeLines(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
+    const std::size_t count = chart.categories.size();
+    for (std::size_t s = 0; s < chart.series.size(); ++s) {
+        std::string points;
+        for (std::size_t i = 0; i < count && i < chart.series[s].values.size(); ++i) {
+            const double value = chart.series[s].values[i];
+            if (!std::isfinite(value)) continue;
+            points += html_Number(plot.x(i, count), 1) + "," + html_Number(plot.y(value), 1) + " ";
+        }
+        html_Raw(out, "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"");
+        html_Raw(out, colour(s));
+        html_Raw(out, "\" points=\"");
+        html_Raw(out, points);
+        html_Raw(out, "\"/>");
+    }
+}
+
+// A key to the series of a stacked chart, along its top.
+void writeLegend(HtmlWriter& out, const HtmlChart& chart) {
+    if (chart.series.size() < 2) return;
+    double x = kLeft + 120;
+    html_Raw(out, "<g font-size=\"11\">");
+    for (std::size_t s = 0; s < chart.series.size(); ++s) {
+        html_Raw(out, "<rect x=\"");
+        number(out, x);
+        html_Raw(out, "\" y=\"8\" width=\"10\" height=\"10\" fill=\"");
+        html_Raw(out, colour(s));
+        html_Raw(out, "\"/><text x=\"");
+        number(out, x + 13);
+        html_Raw(out, "\" y=\"17\">");
+        html_Text(out, chart.series[s].name);
+        html_Raw(out, "</text>");
+        x += 24 + 7 * static_cast<double>(chart.series[s].name.size());
+    }
+    html_Raw(out, "</g>");
+}
+
+void writeNumbers(HtmlWriter& out, const HtmlChart& chart) {
+    html_Raw(out, "<table class=\"numbers\"><caption>");
+    html_Text(out, chart.title);
+    html_Raw(out, "の数値</caption><thead><tr><th scope=\"col\">");
+    html_Text(out, chart.categoryTitle);
+    html_Raw(out, "</th>");
+    for (const HtmlSeries& series : chart.series) {
+        html_Raw(out, "<th scope=\"col\">");
+        html_Text(out, series.name);
+        html_Raw(out, "</th>");
+    }
+    html_Raw(out, "</tr></thead><tbody>\n");
+    for (std::size_t i = 0; i < chart.categories.size(); ++i) {
+        html_Raw(out, "<tr><th scope=\"row\">");
+        html_Text(out, chart.categories[i]);
+        html_Raw(out, "</th>");
+        for (const HtmlSeries& series : chart.series) {
+            html_Raw(out, "<td>");
+            html_Raw(out, i < series.values.size() ? html_Number(series.values[i], chart.decimals) : "");
+            html_Raw(out, "</td>");
+        }
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table>");
+}
+
+}  // namespace
+
+std::string html_Number(double value, int decimals) {
+    if (!std::isfinite(value)) return "—";
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(digits, end);
+}
+
+void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty) {
+    if (chart.categories.empty() || chart.series.empty()) {
+        html_Raw(out, "<p class=\"empty\">");
+        html_Text(out, empty);
+        html_Raw(out, "</p>\n");
+        return;
+    }
+    Plot plot{chart.min, chart.max};
+    if (!(plot.max > plot.min)) plot.max = plot.min + 1;
+    html_Raw(out, "<figure class=\"chart\"><figcaption>");
+    html_Text(out, chart.title);
+    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                      html_Number(kWidth, 0) + " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) +
+                      "\" height=\"" + html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + chart.id +
+                      "-title " + chart.id + "-desc\" font-family=\"sans-serif\"><title id=\"" + chart.id + "-title\">");
+    html_Text(out, chart.title);
+    html_Raw(out, "</title><desc id=\"" + chart.id + "-desc\">");
+    html_Text(out, chart.description);
+    html_Raw(out, "</desc>");
+    writeAxes(out, chart, plot);
+    if (chart.line) writeLines(out, chart, plot);
+    else writeBars(out, chart, plot);
+    writeLegend(out, chart);
+    html_Raw(out, "</svg>");
+    writeNumbers(out, chart);
+    if (!chart.note.empty()) {
+        html_Raw(out, "<p class=\"note\">");
+        html_Text(out, chart.note);
+        html_Raw(out, "</p>");
+    }
+    html_Raw(out, "</figure>\n");
+}
