@@ -11,6 +11,7 @@
 #include <new>
 
 #include "html/page_assets.h"
+#include "html/records.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string scriptHash() {
     return encoded;
 }
 
-void writeHead(HtmlWriter& out, const HtmlAbout& about) {
+void writeHead(HtmlWriter& out, const BookAbout& about) {
     html_Raw(out,
              "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -43,45 +44,48 @@ void writeHead(HtmlWriter& out, const HtmlAbout& about) {
     html_Raw(out, "'\">\n<meta name=\"generator\" content=\"Velkart736 ");
     html_Text(out, about.version);
     html_Raw(out, "\">\n<title>");
-    html_Text(out, about.slot);
+    html_Text(out, about.slotTitle);
     html_Raw(out, "の記録 - Velkart736</title>\n<style>");
     html_Raw(out, kReportStyle);
     html_Raw(out, "</style>\n</head>\n<body>\n<header>\n<h1>");
-    html_Text(out, about.slot);
+    html_Text(out, about.slotTitle);
     html_Raw(out, "の記録</h1>\n<dl class=\"facts\">\n<dt>保存スロット</dt><dd>");
-    html_Text(out, about.slot);
+    html_Text(out, about.slotTitle);
     html_Raw(out, "</dd>\n<dt>ゲームのフォルダー</dt><dd id=\"game-folder\">");
     html_Text(out, about.game);
     html_Raw(out, "</dd>\n<dt>書き出した日時</dt><dd>");
-    html_Text(out, about.written);
+    html_Text(out, about.created);
     html_Raw(out, "</dd>\n<dt>バージョン</dt><dd>Velkart736 ");
     html_Text(out, about.version);
     html_Raw(out, "</dd>\n</dl>\n</header>\n<main>\n");
 }
 
-// The about section: a warning first when a table stopped early, then
+// The about section: the warning first when a table stopped early, then
 // per table its rows, the records its rule left out and how it ended.
-void writeAbout(HtmlWriter& out, std::span<const HtmlTableEnd> ends) {
+void writeAbout(HtmlWriter& out, const BookAbout& about) {
     html_Raw(out, "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
                   "<h2 id=\"about-heading\">このページについて</h2>\n");
-    for (const HtmlTableEnd& end : ends) {
-        if (end.whole) continue;
-        html_Raw(out, "<p class=\"warning\" role=\"note\">注意: ");
-        html_Text(out, end.table->title);
-        html_Raw(out, "の表は途中で止まりました。止まるまでの行だけが載っています。</p>\n");
+    if (!about.warning.empty()) {
+        html_Raw(out, "<p class=\"warning\" role=\"note\">");
+        html_Text(out, about.warning);
+        html_Raw(out, "</p>\n");
     }
-    html_Raw(out, "<table class=\"about\"><thead><tr><th scope=\"col\">表</th><th scope=\"col\">行数</th>"
-                  "<th scope=\"col\">書き出しの対象外</th><th scope=\"col\">終わり方</th></tr></thead><tbody>\n");
-    for (const HtmlTableEnd& end : ends) {
+    html_Raw(out, "<table class=\"about\"><thead><tr>");
+    for (const char* title : kBookAboutColumns) {
+        html_Raw(out, "<th scope=\"col\">");
+        html_Text(out, title);
+        html_Raw(out, "</th>");
+    }
+    html_Raw(out, "</tr></thead><tbody>\n");
+    for (const BookTable& table : about.tables) {
         html_Raw(out, "<tr><th scope=\"row\">");
-        html_Text(out, end.table->title);
+        html_Text(out, table.table->title);
         html_Raw(out, "</th><td>");
-        html_Integer(out, static_cast<std::int64_t>(end.rows));
+        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.rows));
         html_Raw(out, "</td><td>");
-        html_Integer(out, static_cast<std::int64_t>(end.leftOut));
+        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.skipped));
         html_Raw(out, "</td><td class=\"t\">");
-        html_Text(out, end.whole ? "最後まで読みました" : "途中で止まりました: ");
-        if (!end.whole) html_Text(out, end.how);
+        html_Text(out, table.read ? table.ending : "書き出していません");
         html_Raw(out, "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n</section>\n");
@@ -90,6 +94,15 @@ void writeAbout(HtmlWriter& out, std::span<const HtmlTableEnd> ends) {
 // Links to every part written, first on the screen.
 void writeContents(HtmlWriter& out, const HtmlPage& page) {
     html_Raw(out, "<nav id=\"contents\" aria-label=\"目次\"><ul>\n<li><a href=\"#about\">このページについて</a></li>\n");
+    for (const auto& [id, title] : {std::pair{"rankings", kBookRankingsTitle}, std::pair{"stables", kBookStablesTitle},
+                                    std::pair{"champion-records", kBookChampionsTitle},
+                                    std::pair{"distributions", kBookDistributionsTitle}}) {
+        html_Raw(out, "<li><a href=\"#");
+        html_Raw(out, id);
+        html_Raw(out, "\">");
+        html_Text(out, title);
+        html_Raw(out, "</a></li>\n");
+    }
     for (const HtmlTable& table : page.tables) {
         html_Raw(out, "<li><a href=\"#");
         html_Raw(out, table.id);
@@ -118,8 +131,8 @@ const char* html_CellText(const char* text) {
     return text;
 }
 
-HtmlPage* html_Open(std::FILE* file, const HtmlAbout& about) {
-    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, about, {}};
+HtmlPage* html_Open(std::FILE* file, const BookAbout& about) {
+    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}};
     if (page == nullptr) return nullptr;
     page->out.buffer.reserve(1 << 17);
     page->tables.reserve(export_Tables().size());
@@ -128,10 +141,11 @@ HtmlPage* html_Open(std::FILE* file, const HtmlAbout& about) {
     return page;
 }
 
-bool html_Close(HtmlPage* page, std::span<const HtmlTableEnd> ends, int& error) {
+bool html_Close(HtmlPage* page, const RecordsBook& book, int& error) {
     HtmlWriter& out = page->out;
     writeContents(out, *page);
-    writeAbout(out, ends);
+    writeAbout(out, book.about);
+    html_WriteBook(out, book);
     html_Raw(out, "</main>\n<script>");
     html_Raw(out, kReportScript);
     html_Raw(out, "</script>\n</body>\n</html>\n");

@@ -22,7 +22,6 @@ struct HtmlTable {
 
 struct HtmlPage {
     HtmlWriter out;
-    HtmlAbout about;
     std::vector<HtmlTable> tables;  // one per table begun
 };
 

@@ -107,11 +107,16 @@ class PageTest(unittest.TestCase):
         driver.get(self.url(slot))
         return driver
 
-    def cells(self, table_id):
-        """The body rows of a table as texts, read in one call."""
-        return self.driver.execute_script(
-            "return Array.from(document.getElementById(arguments[0]).tBodies[0].rows,"
-            " r => Array.from(r.cells, c => c.textContent));", table_id)
+    def cells(self, table_id, driver=None):
+        """The body rows of a table as texts, read in one call, in the CSV's columns: the page
+        names each column's CSV name first in its header's title, and has columns of its own."""
+        names, rows = (driver or self.driver).execute_script(
+            "const table = document.getElementById(arguments[0]);"
+            "return [Array.from(table.tHead.rows[0].cells, th => th.title.split(':')[0]),"
+            " Array.from(table.tBodies[0].rows, r => Array.from(r.cells, c => c.textContent))];", table_id)
+        header = self.expected(0, "Rdata" if table_id == "retired" else "Ydata")[0]
+        self.assertLessEqual(set(header), set(names))
+        return [[row[names.index(name)] for name in header] for row in rows]
 
     def count_text(self, table_id):
         return self.driver.find_element(By.ID, table_id + "-count").text
@@ -128,8 +133,6 @@ class PageTest(unittest.TestCase):
             for table, table_id in TABLES.items():
                 with self.subTest(slot=slot, table=table):
                     header, rows = self.expected(slot, table)
-                    titles = [th.text for th in self.driver.find_elements(By.CSS_SELECTOR, "#%s thead th" % table_id)]
-                    self.assertEqual(len(titles), len(header))
                     self.assertEqual(self.cells(table_id), [shown(header, row) for row in rows[:100]])
                     if len(rows) > 100:
                         self.driver.find_element(By.CSS_SELECTOR, "#%s-section [data-page=next]" % table_id).click()
@@ -227,12 +230,16 @@ class PageTest(unittest.TestCase):
             driver.get(self.url(0))
             for table, table_id in TABLES.items():
                 header, rows = self.expected(0, table)
-                body = driver.find_elements(By.CSS_SELECTOR, "#%s tbody tr" % table_id)
-                self.assertEqual(len(body), 100)
-                self.assertEqual([td.text for td in body[0].find_elements(By.TAG_NAME, "td")], shown(header, rows[0]))
+                self.assertEqual(self.cells(table_id, driver), [shown(header, row) for row in rows[:100]])
                 self.assertIn("全 %d 行" % len(rows), driver.find_element(By.ID, table_id + "-count").text)
                 self.assertEqual(driver.find_elements(By.CSS_SELECTOR, "#%s th button" % table_id), [])
-            self.assertTrue(driver.find_elements(By.CSS_SELECTOR, "#about table tbody tr"))
+            for part in ("about", "rankings", "stables", "champion-records", "distributions"):
+                self.assertTrue(driver.find_elements(By.CSS_SELECTOR, "#%s table tbody tr" % part), part)
+            # The 優勝回数 ranking leads with the most championships of any wrestler.
+            header, rows = self.expected(0, "Rdata")
+            most = max(int(row[header.index("yuushousuu")]) for row in rows)
+            first = driver.find_element(By.CSS_SELECTOR, "#rankings table tbody tr").find_elements(By.TAG_NAME, "td")
+            self.assertEqual((first[0].text, first[-1].text), ("1", str(most)))
         finally:
             close(driver)
 

@@ -1,0 +1,368 @@
+// records.cpp - the records book laid out as the page shows it: the
+// rankings, the stables, the champions' records and the distributions, each
+// block a plain table, each chart beside its numbers. Every figure comes
+// from the RecordsBook; nothing here counts rows.
+#include "html/records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "html/charts.h"
+#include "html/page.h"
+
+namespace {
+
+constexpr int kRatioDecimals = 3, kMeanDecimals = 1;
+constexpr std::size_t kStablesCharted = 10;
+
+std::string integer(std::int64_t value) {
+    return std::to_string(value);
+}
+
+void cell(HtmlWriter& out, const std::string& text, bool isText = false) {
+    html_Raw(out, isText ? "<td class=\"t\">" : "<td>");
+    html_Text(out, text);
+    html_Raw(out, "</td>");
+}
+
+void headRow(HtmlWriter& out, const std::vector<std::string>& titles) {
+    html_Raw(out, "<thead><tr>");
+    for (const std::string& title : titles) {
+        html_Raw(out, "<th scope=\"col\">");
+        html_Text(out, title);
+        html_Raw(out, "</th>");
+    }
+    html_Raw(out, "</tr></thead>\n<tbody>\n");
+}
+
+void startPart(HtmlWriter& out, const char* id, const char* title) {
+    html_Raw(out, "<section class=\"book-part\" id=\"");
+    html_Raw(out, id);
+    html_Raw(out, "\" aria-labelledby=\"");
+    html_Raw(out, id);
+    html_Raw(out, "-heading\">\n<h2 id=\"");
+    html_Raw(out, id);
+    html_Raw(out, "-heading\">");
+    html_Text(out, title);
+    html_Raw(out, "</h2>\n");
+}
+
+void heading3(HtmlWriter& out, const std::string& title, const std::string& note = "") {
+    html_Raw(out, "<h3>");
+    html_Text(out, title);
+    if (!note.empty()) {
+        html_Raw(out, " <small>（");
+        html_Text(out, note);
+        html_Raw(out, "）</small>");
+    }
+    html_Raw(out, "</h3>\n");
+}
+
+void line(HtmlWriter& out, const std::string& text, const char* cssClass = "empty") {
+    html_Raw(out, std::string("<p class=\"") + cssClass + "\">");
+    html_Text(out, text);
+    html_Raw(out, "</p>\n");
+}
+
+std::vector<std::string> titles(std::initializer_list<std::span<const char* const>> parts) {
+    std::vector<std::string> all;
+    for (std::span<const char* const> part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string typeName(const char* type) {
+    return html_CellText(type);
+}
+
+void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
+    heading3(out, ranking.title, ranking.note);
+    if (ranking.entries.empty()) {
+        line(out, "該当する力士はいません。");
+        return;
+    }
+    std::vector<std::string> head = titles({kBookRankingColumns});
+    head.insert(head.end(), ranking.valueTitles, ranking.valueTitles + ranking.valueCount);
+    html_Raw(out, "<table class=\"book ranking\">");
+    headRow(out, head);
+    for (const BookRankingEntry& entry : ranking.entries) {
+        html_Raw(out, "<tr>");
+        cell(out, integer(entry.place));
+        cell(out, integer(entry.rikisiID));
+        cell(out, integer(entry.heyaID));
+        cell(out, integer(entry.rank));
+        cell(out, typeName(entry.type), true);
+        for (std::size_t v = 0; v < ranking.valueCount; ++v)
+            cell(out, html_Number(entry.values[v], ranking.valueKinds[v] == kValueRatio ? kRatioDecimals : 0));
+        html_Raw(out, "</tr>\n");
+    }
+    if (ranking.moreTied > 0) {
+        html_Raw(out, "<tr><td class=\"t\" colspan=\"" + integer(static_cast<std::int64_t>(head.size())) + "\">");
+        html_Text(out, "ほか " + integer(static_cast<std::int64_t>(ranking.moreTied)) + " 人が同順位");
+        html_Raw(out, "</td></tr>\n");
+    }
+    html_Raw(out, "</tbody></table>\n");
+}
+
+void writeRankings(HtmlWriter& out, const RecordsBook& book) {
+    startPart(out, "rankings", kBookRankingsTitle);
+    if (!book.retiredRead) {
+        line(out, "引退力士の表を書き出していないので、ランキングはありません。");
+    } else {
+        html_Raw(out, "<div class=\"book-blocks\">");
+        for (const BookRanking& ranking : book.rankings) {
+            html_Raw(out, "<div>");
+            writeRanking(out, ranking);
+            html_Raw(out, "</div>\n");
+        }
+        html_Raw(out, "</div>\n");
+    }
+    html_Raw(out, "</section>\n");
+}
+
+// The largest of `values` and `floor`, for an axis from 0.
+double largest(const std::vector<double>& values, double floor = 1) {
+    double most = floor;
+    for (double value : values)
+        if (std::isfinite(value)) most = std::max(most, value);
+    return most;
+}
+
+void writeStables(HtmlWriter& out, const RecordsBook& book) {
+    startPart(out, "stables", kBookStablesTitle);
+    if (!book.retiredRead || book.stables.empty()) {
+        line(out, book.retiredRead ? "引退力士がいないので、部屋の表はありません。"
+                                   : "引退力士の表を書き出していないので、部屋の表はありません。");
+        html_Raw(out, "</section>\n");
+        return;
+    }
+    HtmlChart chart{.id = "chart-stables", .title = "優勝回数の多い部屋（上位10）",
+                    .description = "優勝回数の合計が多い10の部屋の、部屋ごとの優勝回数の棒グラフ。",
+                    .categoryTitle = "部屋ID", .valueTitle = "優勝回数"};
+    HtmlSeries championships{"優勝回数", {}};
+    for (std::size_t i = 0; i < book.stables.size() && i < kStablesCharted; ++i) {
+        chart.categories.push_back(integer(book.stables[i].heyaID));
+        championships.values.push_back(static_cast<double>(book.stables[i].championships));
+    }
+    chart.min = 0;
+    chart.max = largest(championships.values);
+    chart.series.push_back(std::move(championships));
+    html_Chart(out, chart, "");
+
+    std::vector<std::string> head = titles({kBookStableColumns});
+    for (const char* type : book.types) head.push_back(typeName(type));
+    html_Raw(out, "<div class=\"table-wrap\"><table class=\"book\">");
+    headRow(out, head);
+    for (const BookStable& stable : book.stables) {
+        html_Raw(out, "<tr>");
+        cell(out, integer(stable.heyaID));
+        cell(out, integer(static_cast<std::int64_t>(stable.wrestlers)));
+        cell(out, integer(stable.championships));
+        cell(out, integer(static_cast<std::int64_t>(stable.champions)));
+        cell(out, integer(stable.goldStars));
+        cell(out, integer(stable.prizes));
+        cell(out, html_Number(stable.meanRatio, kRatioDecimals));
+        cell(out, html_Number(stable.meanRetireAge, kMeanDecimals));
+        cell(out, stable.hasBest ? integer(stable.bestRikisiID) : "");
+        for (std::uint64_t count : stable.perType) cell(out, integer(static_cast<std::int64_t>(count)));
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table></div>\n");
+    html_Raw(out, "</section>\n");
+}
+
+std::string decadeName(std::int64_t firstYear) {
+    return integer(firstYear) + "年代";
+}
+
+std::string rankName(std::int32_t rank) {
+    return "番付" + integer(rank);
+}
+
+std::string leftOutNote(std::uint64_t count) {
+    return count == 0 ? "" : "値の種類が多すぎて、ほか " + integer(static_cast<std::int64_t>(count)) + " 件は載せていません。";
+}
+
+void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
+    HtmlChart byRank{.id = "chart-decade-ranks", .title = "年代ごとの優勝（番付別）",
+                     .description = "年代ごとの優勝の数を、優勝力士の番付のコードで積み上げた棒グラフ。",
+                     .categoryTitle = "年代", .valueTitle = "優勝の数"};
+    HtmlChart wins{.id = "chart-decade-wins", .title = "優勝力士の平均勝ち数（年代ごと）",
+                   .description = "年代ごとの、優勝力士の勝ち数の平均の折れ線グラフ。",
+                   .categoryTitle = "年代", .valueTitle = "平均勝ち数"};
+    HtmlSeries meanWins{"平均勝ち数", {}};
+    std::vector<double> totals;
+    for (const BookDecade& decade : champions.decades) {
+        byRank.categories.push_back(decadeName(decade.firstYear));
+        wins.categories.push_back(decadeName(decade.firstYear));
+        meanWins.values.push_back(decade.meanWins);
+        totals.push_back(static_cast<double>(decade.tournaments));
+    }
+    for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
+        HtmlSeries series{rankName(champions.ranks[r].rank), {}};
+        for (const BookDecade& decade : champions.decades)
+            series.values.push_back(r < decade.perRank.size() ? static_cast<double>(decade.perRank[r]) : 0);
+        byRank.series.push_back(std::move(series));
+    }
+    byRank.min = 0;
+    byRank.max = largest(totals);
+    wins.series.push_back(std::move(meanWins));
+    wins.line = true;
+    wins.decimals = kMeanDecimals;
+    wins.min = champions.meanWinsAxis.min;
+    wins.max = champions.meanWinsAxis.max;
+    if (champions.meanWinsAxis.outside > 0)
+        wins.note = "軸の外の値が " + integer(static_cast<std::int64_t>(champions.meanWinsAxis.outside)) + " 件あります。";
+    html_Chart(out, wins, "優勝の記録がないので、グラフはありません。");
+    html_Chart(out, byRank, "優勝の記録がないので、グラフはありません。");
+}
+
+void writeChampions(HtmlWriter& out, const RecordsBook& book) {
+    const BookChampions& champions = book.champions;
+    startPart(out, "champion-records", kBookChampionsTitle);
+    if (!champions.read || champions.tournaments == 0) {
+        line(out, champions.read ? "優勝の記録がありません。" : "優勝力士の表を書き出していないので、優勝の記録はありません。");
+        html_Raw(out, "</section>\n");
+        return;
+    }
+    writeChampionCharts(out, champions);
+    html_Raw(out, "<div class=\"book-blocks\">");
+    html_Raw(out, "<div>");
+    heading3(out, kBookScoresTitle, leftOutNote(champions.scoresLeftOut));
+    html_Raw(out, "<table class=\"book\">");
+    headRow(out, titles({kBookScoreColumns}));
+    for (const BookScore& score : champions.scores) {
+        html_Raw(out, "<tr>");
+        cell(out, integer(score.wins));
+        cell(out, integer(score.losses));
+        cell(out, integer(static_cast<std::int64_t>(score.count)));
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table></div>\n<div>");
+    heading3(out, kBookRanksTitle);
+    html_Raw(out, "<table class=\"book\">");
+    headRow(out, titles({kBookRankColumns}));
+    for (const BookRankCount& rank : champions.ranks) {
+        html_Raw(out, "<tr>");
+        cell(out, integer(rank.rank));
+        cell(out, integer(static_cast<std::int64_t>(rank.count)));
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table></div>\n<div>");
+    heading3(out, kBookDecadesTitle, leftOutNote(champions.decadesLeftOut));
+    std::vector<std::string> head = titles({kBookDecadeColumns});
+    for (const BookRankCount& rank : champions.ranks) head.push_back(rankName(rank.rank));
+    html_Raw(out, "<table class=\"book\">");
+    headRow(out, head);
+    for (const BookDecade& decade : champions.decades) {
+        html_Raw(out, "<tr>");
+        cell(out, integer(decade.firstYear));
+        cell(out, integer(static_cast<std::int64_t>(decade.tournaments)));
+        cell(out, integer(static_cast<std::int64_t>(decade.perfect)));
+        cell(out, html_Number(decade.meanWins, kMeanDecimals));
+        for (std::uint64_t count : decade.perRank) cell(out, integer(static_cast<std::int64_t>(count)));
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table></div>\n<div>");
+    heading3(out, kBookPerfectTitle, leftOutNote(champions.perfectLeftOut));
+    if (champions.perfect.empty()) {
+        line(out, "全勝優勝はありません。");
+    } else {
+        html_Raw(out, "<table class=\"book\">");
+        headRow(out, titles({kBookPerfectColumns}));
+        for (const BookPerfect& perfect : champions.perfect) {
+            html_Raw(out, "<tr>");
+            cell(out, integer(perfect.year));
+            cell(out, integer(perfect.month));
+            cell(out, integer(perfect.wins));
+            cell(out, integer(perfect.rank));
+            html_Raw(out, "</tr>\n");
+        }
+        html_Raw(out, "</tbody></table>");
+    }
+    html_Raw(out, "</div></div>\n</section>\n");
+}
+
+void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char* id) {
+    const bool ratio = histogram.kind == kValueRatio;
+    HtmlChart chart{.id = id, .title = std::string(histogram.title) + "の分布",
+                    .description = std::string("引退力士の") + histogram.title + "を区間に分けた、区間ごとの人数の棒グラフ。",
+                    .categoryTitle = std::string(histogram.title) + "（区間の始め）", .valueTitle = "人数"};
+    HtmlSeries counts{"人数", {}};
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
+        chart.categories.push_back(html_Number(histogram.first + histogram.width * static_cast<double>(i), ratio ? 2 : 0));
+        counts.values.push_back(static_cast<double>(histogram.counts[i]));
+    }
+    chart.min = 0;
+    chart.max = largest(counts.values);
+    chart.series.push_back(std::move(counts));
+    if (histogram.below + histogram.above > 0)
+        chart.note = "軸の外: 小さい側に " + integer(static_cast<std::int64_t>(histogram.below)) + " 人、大きい側に " +
+                     integer(static_cast<std::int64_t>(histogram.above)) + " 人。";
+    heading3(out, histogram.title);
+    html_Chart(out, chart, "値がないので、グラフはありません。");
+}
+
+void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
+    HtmlChart counts{.id = "chart-type-counts", .title = "型ごとの引退力士の人数",
+                     .description = "引退力士の人数を型ごとに数えた棒グラフ。", .categoryTitle = "型", .valueTitle = "人数"};
+    HtmlChart ratio{.id = "chart-type-ratio", .title = "型ごとの平均勝率",
+                    .description = "型ごとの、引退力士の勝率の平均の棒グラフ。", .categoryTitle = "型", .valueTitle = "平均勝率"};
+    HtmlChart championships{.id = "chart-type-championships", .title = "型ごとの平均優勝回数",
+                            .description = "型ごとの、引退力士の優勝回数の平均の棒グラフ。", .categoryTitle = "型",
+                            .valueTitle = "平均優勝回数"};
+    HtmlSeries people{"人数", {}}, ratios{"平均勝率", {}}, means{"平均優勝回数", {}};
+    for (const BookTypeMean& type : book.typeMeans) {
+        for (HtmlChart* chart : {&counts, &ratio, &championships}) chart->categories.push_back(typeName(type.type));
+        people.values.push_back(static_cast<double>(type.wrestlers));
+        ratios.values.push_back(type.meanRatio);
+        means.values.push_back(type.meanChampionships);
+    }
+    counts.max = largest(people.values);
+    ratio.max = std::max(1.0, largest(ratios.values));
+    championships.max = largest(means.values);
+    ratio.decimals = kRatioDecimals;
+    championships.decimals = 2;
+    counts.series.push_back(std::move(people));
+    ratio.series.push_back(std::move(ratios));
+    championships.series.push_back(std::move(means));
+    heading3(out, kBookTypeMeansTitle);
+    for (const HtmlChart* chart : {&counts, &ratio, &championships})
+        html_Chart(out, *chart, "引退力士がいないので、グラフはありません。");
+}
+
+void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
+    startPart(out, "distributions", kBookDistributionsTitle);
+    if (!book.retiredRead) {
+        line(out, "引退力士の表を書き出していないので、分布はありません。");
+        html_Raw(out, "</section>\n");
+        return;
+    }
+    writeHistogram(out, book.retireAge, "chart-retire-age");
+    writeHistogram(out, book.ratio, "chart-ratio");
+    writeHistogram(out, book.height, "chart-height");
+    writeHistogram(out, book.weight, "chart-weight");
+    writeTypeCharts(out, book);
+    html_Raw(out, "<table class=\"book\">");
+    headRow(out, titles({kBookTypeMeanColumns}));
+    for (const BookTypeMean& type : book.typeMeans) {
+        html_Raw(out, "<tr>");
+        cell(out, typeName(type.type), true);
+        cell(out, integer(static_cast<std::int64_t>(type.wrestlers)));
+        cell(out, html_Number(type.meanRatio, kRatioDecimals));
+        cell(out, html_Number(type.meanChampionships, 2));
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table>\n</section>\n");
+}
+
+}  // namespace
+
+void html_WriteBook(HtmlWriter& out, const RecordsBook& book) {
+    html_Raw(out, "<div id=\"records\">\n");
+    writeRankings(out, book);
+    writeStables(out, book);
+    writeChampions(out, book);
+    writeDistributions(out, book);
+    html_Raw(out, "</div>\n");
+}
