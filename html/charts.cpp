@@ -180,6 +180,96 @@ std::string html_Number(double value, int decimals) {
     return std::string(digits, end);
 }
 
+void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
+    const std::size_t columns = grid.xLabels.size(), rows = grid.yLabels.size();
+    std::uint64_t most = 0;
+    for (std::uint64_t count : grid.counts) most = std::max(most, count);
+    if (columns == 0 || rows == 0 || most == 0) {
+        html_Raw(out, "<p class=\"empty\">");
+        html_Text(out, empty);
+        html_Raw(out, "</p>\n");
+        return;
+    }
+    const double cellWidth = (kWidth - kLeft - kRight) / static_cast<double>(columns);
+    const double cellHeight = (kHeight - kTop - kBottom) / static_cast<double>(rows);
+    html_Raw(out, "<figure class=\"chart\"><figcaption>");
+    html_Text(out, grid.title);
+    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) + " " +
+                      html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
+                      html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + grid.id + "-title " + grid.id +
+                      "-desc\" font-family=\"sans-serif\"><title id=\"" + grid.id + "-title\">");
+    html_Text(out, grid.title);
+    html_Raw(out, "</title><desc id=\"" + grid.id + "-desc\">");
+    html_Text(out, grid.description);
+    html_Raw(out, "</desc><g fill=\"#0072B2\">");
+    for (std::size_t y = 0; y < rows; ++y) {
+        for (std::size_t x = 0; x < columns; ++x) {
+            const std::uint64_t count = grid.counts[y * columns + x];
+            if (count == 0) continue;
+            // The first y bin at the foot, as on any value axis.
+            html_Raw(out, "<rect x=\"" + html_Number(kLeft + cellWidth * static_cast<double>(x), 1) + "\" y=\"" +
+                              html_Number(kHeight - kBottom - cellHeight * static_cast<double>(y + 1), 1) +
+                              "\" width=\"" + html_Number(cellWidth, 1) + "\" height=\"" + html_Number(cellHeight, 1) +
+                              "\" fill-opacity=\"" +
+                              html_Number(0.12 + 0.88 * static_cast<double>(count) / static_cast<double>(most), 2) +
+                              "\"/>");
+        }
+    }
+    html_Raw(out, "</g><g font-size=\"11\" fill=\"#333\">");
+    const std::size_t everyX = (columns + 9) / 10, everyY = (rows + 9) / 10;
+    for (std::size_t x = 0; x < columns; x += everyX) {
+        html_Raw(out, "<text x=\"" + html_Number(kLeft + cellWidth * static_cast<double>(x), 1) + "\" y=\"" +
+                          html_Number(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">");
+        html_Text(out, grid.xLabels[x]);
+        html_Raw(out, "</text>");
+    }
+    for (std::size_t y = 0; y < rows; y += everyY) {
+        html_Raw(out, "<text x=\"" + html_Number(kLeft - 6, 0) + "\" y=\"" +
+                          html_Number(kHeight - kBottom - cellHeight * static_cast<double>(y) + 4, 1) +
+                          "\" text-anchor=\"end\">");
+        html_Text(out, grid.yLabels[y]);
+        html_Raw(out, "</text>");
+    }
+    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" + html_Number(kHeight - 12, 0) +
+                      "\" text-anchor=\"middle\">");
+    html_Text(out, grid.xTitle);
+    html_Raw(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">");
+    html_Text(out, grid.yTitle);
+    html_Raw(out, "</text></g></svg>");
+    // Its numbers: a row per y bin, a column per x bin.
+    html_Raw(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>");
+    html_Text(out, grid.title);
+    html_Raw(out, "の数値（行: ");
+    html_Text(out, grid.yTitle);
+    html_Raw(out, "、列: ");
+    html_Text(out, grid.xTitle);
+    html_Raw(out, "）</caption><thead><tr><td></td>");
+    for (const std::string& label : grid.xLabels) {
+        html_Raw(out, "<th scope=\"col\">");
+        html_Text(out, label);
+        html_Raw(out, "</th>");
+    }
+    html_Raw(out, "</tr></thead><tbody>\n");
+    for (std::size_t y = 0; y < rows; ++y) {
+        html_Raw(out, "<tr><th scope=\"row\">");
+        html_Text(out, grid.yLabels[y]);
+        html_Raw(out, "</th>");
+        for (std::size_t x = 0; x < columns; ++x) {
+            html_Raw(out, "<td>");
+            html_Integer(out, static_cast<std::int64_t>(grid.counts[y * columns + x]));
+            html_Raw(out, "</td>");
+        }
+        html_Raw(out, "</tr>\n");
+    }
+    html_Raw(out, "</tbody></table></div>");
+    if (!grid.note.empty()) {
+        html_Raw(out, "<p class=\"note\">");
+        html_Text(out, grid.note);
+        html_Raw(out, "</p>");
+    }
+    html_Raw(out, "</figure>\n");
+}
+
 void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty) {
     if (chart.categories.empty() || chart.series.empty()) {
         html_Raw(out, "<p class=\"empty\">");

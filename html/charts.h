@@ -2,6 +2,7 @@
 // description a screen reader reads, and its numbers in a table beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,15 @@ struct HtmlChart {
 void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty);
 // `value` with `decimals` decimals (no separators); "—" for one that is no number.
 std::string html_Number(double value, int decimals);
+
+// Counts over two axes of bins: a shaded grid, darker for more.
+struct HtmlGrid {
+    std::string id, title, description;
+    std::string xTitle, yTitle;
+    std::vector<std::string> xLabels, yLabels;  // the bins' starts
+    std::vector<std::uint64_t> counts;          // yLabels.size() rows of xLabels.size(), the first y first
+    std::string note = {};
+};
+
+// The grid and its numbers, or `empty` as a line of text when it has no bin.
+void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty);

@@ -132,7 +132,7 @@ const char* html_CellText(const char* text) {
 }
 
 HtmlPage* html_Open(std::FILE* file, const BookAbout& about) {
-    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}};
+    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}, {}};
     if (page == nullptr) return nullptr;
     page->out.buffer.reserve(1 << 17);
     page->tables.reserve(export_Tables().size());
@@ -145,7 +145,7 @@ bool html_Close(HtmlPage* page, const RecordsBook& book, int& error) {
     HtmlWriter& out = page->out;
     writeContents(out, *page);
     writeAbout(out, book.about);
-    html_WriteBook(out, book);
+    html_WriteBook(out, book, page->bodies);
     html_Raw(out, "</main>\n<script>");
     html_Raw(out, kReportScript);
     html_Raw(out, "</script>\n</body>\n</html>\n");

@@ -299,7 +299,6 @@ void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char*
     if (histogram.below + histogram.above > 0)
         chart.note = "軸の外: 小さい側に " + integer(static_cast<std::int64_t>(histogram.below)) + " 人、大きい側に " +
                      integer(static_cast<std::int64_t>(histogram.above)) + " 人。";
-    heading3(out, histogram.title);
     html_Chart(out, chart, "値がないので、グラフはありません。");
 }
 
@@ -331,7 +330,37 @@ void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
         html_Chart(out, *chart, "引退力士がいないので、グラフはありません。");
 }
 
-void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
+// The bins' starts of a histogram, as its chart labels them.
+std::vector<std::string> binLabels(const BookHistogram& histogram) {
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i)
+        labels.push_back(html_Number(histogram.first + histogram.width * static_cast<double>(i), 0));
+    return labels;
+}
+
+// 身長 against 体重, each point a wrestler, binned as the two histograms are.
+void writeBodyChart(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
+    HtmlGrid grid{.id = "chart-body", .title = "引退力士の身長と体重",
+                  .description = "引退力士を身長と体重の区間で数えた図。色が濃いほど人数が多い。",
+                  .xTitle = "体重", .yTitle = "身長", .xLabels = binLabels(book.weight),
+                  .yLabels = binLabels(book.height), .counts = {}};
+    grid.counts.assign(grid.xLabels.size() * grid.yLabels.size(), 0);
+    std::uint64_t outside = bodies.leftOut;
+    for (const auto& [point, count] : bodies.points) {
+        const double y = std::floor((point.first - book.height.first) / book.height.width);
+        const double x = std::floor((point.second - book.weight.first) / book.weight.width);
+        if (y < 0 || x < 0 || y >= static_cast<double>(grid.yLabels.size()) ||
+            x >= static_cast<double>(grid.xLabels.size())) {
+            outside += count;
+            continue;
+        }
+        grid.counts[static_cast<std::size_t>(y) * grid.xLabels.size() + static_cast<std::size_t>(x)] += count;
+    }
+    if (outside > 0) grid.note = "軸の外の " + integer(static_cast<std::int64_t>(outside)) + " 人は描いていません。";
+    html_GridChart(out, grid, "値がないので、グラフはありません。");
+}
+
+void writeDistributions(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
     startPart(out, "distributions", kBookDistributionsTitle);
     if (!book.retiredRead) {
         line(out, "引退力士の表を書き出していないので、分布はありません。");
@@ -342,6 +371,7 @@ void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
     writeHistogram(out, book.ratio, "chart-ratio");
     writeHistogram(out, book.height, "chart-height");
     writeHistogram(out, book.weight, "chart-weight");
+    writeBodyChart(out, book, bodies);
     writeTypeCharts(out, book);
     html_Raw(out, "<table class=\"book\">");
     headRow(out, titles({kBookTypeMeanColumns}));
@@ -358,11 +388,11 @@ void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
 
 }  // namespace
 
-void html_WriteBook(HtmlWriter& out, const RecordsBook& book) {
+void html_WriteBook(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
     html_Raw(out, "<div id=\"records\">\n");
     writeRankings(out, book);
     writeStables(out, book);
     writeChampions(out, book);
-    writeDistributions(out, book);
+    writeDistributions(out, book, bodies);
     html_Raw(out, "</div>\n");
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "export/records_book.h"
+#include "html/page.h"
 #include "html/writer.h"
 
-// Writes the rankings, stables, champions' records and distributions, with their charts.
-void html_WriteBook(HtmlWriter& out, const RecordsBook& book);
+// Writes the rankings, stables, champions' records and distributions, with
+// their charts; the body chart from `bodies`, over the book's axes.
+void html_WriteBook(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies);
