@@ -11,7 +11,8 @@ namespace {
 constexpr double kWidth = 640, kHeight = 300;
 constexpr double kLeft = 64, kRight = 16, kTop = 28, kBottom = 56;
 // Okabe and Ito's colours, told apart with any colour vision.
-constexpr const char* kColours[] = {"#0072B2", "#E69F00", "#009E73", "#CC79A7", "#56B4E9", "#D55E00", "#F0E442", "#000000"};
+constexpr const char* kColours[] = {"#0072B2", "#E69F00", "#009E73", "#CC79A7",
+                                    "#56B4E9", "#D55E00", "#F0E442", "#000000"};
 
 // A round step (1, 2 or 5 times a power of ten) giving about five ticks over `span`.
 double roundStep(double span) {
@@ -48,7 +49,8 @@ void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
     html_Raw(out, "<g class=\"axis\" font-size=\"11\" fill=\"#333\">");
     for (double tick = std::ceil(plot.min / step) * step; tick <= plot.max + step * 1e-9; tick += step) {
         const double y = plot.y(tick);
-        html_Raw(out, "<line x1=\"" + html_Number(kLeft, 0) + "\" x2=\"" + html_Number(kWidth - kRight, 0) + "\" y1=\"");
+        html_Raw(out,
+                 "<line x1=\"" + html_Number(kLeft, 0) + "\" x2=\"" + html_Number(kWidth - kRight, 0) + "\" y1=\"");
         number(out, y);
         html_Raw(out, "\" y2=\"");
         number(out, y);
@@ -64,9 +66,8 @@ void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
     for (std::size_t i = 0; i < count; i += every) {
         html_Raw(out, "<text x=\"");
         number(out, plot.x(i, count));
-        html_Raw(out, "\" y=\"" + html_Number(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">");
-        html_Text(out, chart.categories[i]);
-        html_Raw(out, "</text>");
+        html_Wrapped(out, "\" y=\"" + html_Number(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">",
+                     chart.categories[i], "</text>");
     }
     html_Raw(out, "<line x1=\"" + html_Number(kLeft, 0) + "\" x2=\"" + html_Number(kWidth - kRight, 0) + "\" y1=\"");
     number(out, plot.y(plot.min));
@@ -76,9 +77,8 @@ void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
     html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
                       html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
     html_Text(out, chart.categoryTitle);
-    html_Raw(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">");
-    html_Text(out, chart.valueTitle);
-    html_Raw(out, "</text></g>");
+    html_Wrapped(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">", chart.valueTitle,
+                 "</text></g>");
 }
 
 void writeBars(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
@@ -137,30 +137,23 @@ void writeLegend(HtmlWriter& out, const HtmlChart& chart) {
         html_Raw(out, colour(s));
         html_Raw(out, "\"/><text x=\"");
         number(out, x + 13);
-        html_Raw(out, "\" y=\"17\">");
-        html_Text(out, chart.series[s].name);
-        html_Raw(out, "</text>");
+        html_Wrapped(out, "\" y=\"17\">", chart.series[s].name, "</text>");
         x += 24 + 7 * static_cast<double>(chart.series[s].name.size());
     }
     html_Raw(out, "</g>");
 }
 
 void writeNumbers(HtmlWriter& out, const HtmlChart& chart) {
-    html_Raw(out, "<table class=\"numbers\"><caption>");
-    html_Text(out, chart.title);
-    html_Raw(out, "の数値</caption><thead><tr><th scope=\"col\">");
+    html_Wrapped(out, "<table class=\"numbers\"><caption>", chart.title,
+                 "の数値</caption><thead><tr><th scope=\"col\">");
     html_Text(out, chart.categoryTitle);
     html_Raw(out, "</th>");
     for (const HtmlSeries& series : chart.series) {
-        html_Raw(out, "<th scope=\"col\">");
-        html_Text(out, series.name);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<th scope=\"col\">", series.name, "</th>");
     }
     html_Raw(out, "</tr></thead><tbody>\n");
     for (std::size_t i = 0; i < chart.categories.size(); ++i) {
-        html_Raw(out, "<tr><th scope=\"row\">");
-        html_Text(out, chart.categories[i]);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<tr><th scope=\"row\">", chart.categories[i], "</th>");
         for (const HtmlSeries& series : chart.series) {
             html_Raw(out, "<td>");
             html_Raw(out, i < series.values.size() ? html_Number(series.values[i], chart.decimals) : "");
@@ -185,23 +178,19 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
     std::uint64_t most = 0;
     for (std::uint64_t count : grid.counts) most = std::max(most, count);
     if (columns == 0 || rows == 0 || most == 0) {
-        html_Raw(out, "<p class=\"empty\">");
-        html_Text(out, empty);
-        html_Raw(out, "</p>\n");
+        html_Wrapped(out, "<p class=\"empty\">", empty, "</p>\n");
         return;
     }
     const double cellWidth = (kWidth - kLeft - kRight) / static_cast<double>(columns);
     const double cellHeight = (kHeight - kTop - kBottom) / static_cast<double>(rows);
     html_Raw(out, "<figure class=\"chart\"><figcaption>");
     html_Text(out, grid.title);
-    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) + " " +
-                      html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
+    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) +
+                      " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
                       html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + grid.id + "-title " + grid.id +
                       "-desc\" font-family=\"sans-serif\"><title id=\"" + grid.id + "-title\">");
     html_Text(out, grid.title);
-    html_Raw(out, "</title><desc id=\"" + grid.id + "-desc\">");
-    html_Text(out, grid.description);
-    html_Raw(out, "</desc><g fill=\"#0072B2\">");
+    html_Wrapped(out, "</title><desc id=\"" + grid.id + "-desc\">", grid.description, "</desc><g fill=\"#0072B2\">");
     for (std::size_t y = 0; y < rows; ++y) {
         for (std::size_t x = 0; x < columns; ++x) {
             const std::uint64_t count = grid.counts[y * columns + x];
@@ -230,30 +219,21 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
         html_Text(out, grid.yLabels[y]);
         html_Raw(out, "</text>");
     }
-    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" + html_Number(kHeight - 12, 0) +
-                      "\" text-anchor=\"middle\">");
+    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
+                      html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
     html_Text(out, grid.xTitle);
-    html_Raw(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">");
-    html_Text(out, grid.yTitle);
-    html_Raw(out, "</text></g></svg>");
+    html_Wrapped(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">", grid.yTitle,
+                 "</text></g></svg>");
     // Its numbers: a row per y bin, a column per x bin.
-    html_Raw(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>");
-    html_Text(out, grid.title);
-    html_Raw(out, "の数値（行: ");
+    html_Wrapped(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>", grid.title, "の数値（行: ");
     html_Text(out, grid.yTitle);
-    html_Raw(out, "、列: ");
-    html_Text(out, grid.xTitle);
-    html_Raw(out, "）</caption><thead><tr><td></td>");
+    html_Wrapped(out, "、列: ", grid.xTitle, "）</caption><thead><tr><td></td>");
     for (const std::string& label : grid.xLabels) {
-        html_Raw(out, "<th scope=\"col\">");
-        html_Text(out, label);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<th scope=\"col\">", label, "</th>");
     }
     html_Raw(out, "</tr></thead><tbody>\n");
     for (std::size_t y = 0; y < rows; ++y) {
-        html_Raw(out, "<tr><th scope=\"row\">");
-        html_Text(out, grid.yLabels[y]);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<tr><th scope=\"row\">", grid.yLabels[y], "</th>");
         for (std::size_t x = 0; x < columns; ++x) {
             html_Raw(out, "<td>");
             html_Integer(out, static_cast<std::int64_t>(grid.counts[y * columns + x]));
@@ -263,42 +243,36 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
     }
     html_Raw(out, "</tbody></table></div>");
     if (!grid.note.empty()) {
-        html_Raw(out, "<p class=\"note\">");
-        html_Text(out, grid.note);
-        html_Raw(out, "</p>");
+        html_Wrapped(out, "<p class=\"note\">", grid.note, "</p>");
     }
     html_Raw(out, "</figure>\n");
 }
 
 void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty) {
     if (chart.categories.empty() || chart.series.empty()) {
-        html_Raw(out, "<p class=\"empty\">");
-        html_Text(out, empty);
-        html_Raw(out, "</p>\n");
+        html_Wrapped(out, "<p class=\"empty\">", empty, "</p>\n");
         return;
     }
     Plot plot{chart.min, chart.max};
     if (!(plot.max > plot.min)) plot.max = plot.min + 1;
     html_Raw(out, "<figure class=\"chart\"><figcaption>");
     html_Text(out, chart.title);
-    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                      html_Number(kWidth, 0) + " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) +
-                      "\" height=\"" + html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + chart.id +
-                      "-title " + chart.id + "-desc\" font-family=\"sans-serif\"><title id=\"" + chart.id + "-title\">");
+    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) +
+                      " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
+                      html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + chart.id + "-title " + chart.id +
+                      "-desc\" font-family=\"sans-serif\"><title id=\"" + chart.id + "-title\">");
     html_Text(out, chart.title);
-    html_Raw(out, "</title><desc id=\"" + chart.id + "-desc\">");
-    html_Text(out, chart.description);
-    html_Raw(out, "</desc>");
+    html_Wrapped(out, "</title><desc id=\"" + chart.id + "-desc\">", chart.description, "</desc>");
     writeAxes(out, chart, plot);
-    if (chart.line) writeLines(out, chart, plot);
-    else writeBars(out, chart, plot);
+    if (chart.line)
+        writeLines(out, chart, plot);
+    else
+        writeBars(out, chart, plot);
     writeLegend(out, chart);
     html_Raw(out, "</svg>");
     writeNumbers(out, chart);
     if (!chart.note.empty()) {
-        html_Raw(out, "<p class=\"note\">");
-        html_Text(out, chart.note);
-        html_Raw(out, "</p>");
+        html_Wrapped(out, "<p class=\"note\">", chart.note, "</p>");
     }
     html_Raw(out, "</figure>\n");
 }

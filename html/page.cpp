@@ -27,7 +27,8 @@ std::string scriptHash() {
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
         std::uint32_t group = 0;
-        for (std::size_t j = 0; j < 3; ++j) group = group << 8 | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        for (std::size_t j = 0; j < 3; ++j)
+            group = group << 8 | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0u);
         for (std::size_t j = 0; j < 4; ++j) encoded += j <= count ? kBase64[group >> (18 - 6 * j) & 63] : '=';
     }
     return encoded;
@@ -41,74 +42,58 @@ void writeHead(HtmlWriter& out, const BookAbout& about) {
              "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
              "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; script-src 'sha256-");
     html_Raw(out, scriptHash());
-    html_Raw(out, "'\">\n<meta name=\"generator\" content=\"Velkart736 ");
-    html_Text(out, about.version);
-    html_Raw(out, "\">\n<title>");
+    html_Wrapped(out, "'\">\n<meta name=\"generator\" content=\"Velkart736 ", about.version, "\">\n<title>");
     html_Text(out, about.slotTitle);
     html_Raw(out, "の記録 - Velkart736</title>\n<style>");
     html_Raw(out, kReportStyle);
-    html_Raw(out, "</style>\n</head>\n<body>\n<header>\n<h1>");
+    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", about.slotTitle,
+                 "の記録</h1>\n<dl class=\"facts\">\n<dt>保存スロット</dt><dd>");
     html_Text(out, about.slotTitle);
-    html_Raw(out, "の記録</h1>\n<dl class=\"facts\">\n<dt>保存スロット</dt><dd>");
-    html_Text(out, about.slotTitle);
-    html_Raw(out, "</dd>\n<dt>ゲームのフォルダー</dt><dd id=\"game-folder\">");
-    html_Text(out, about.game);
-    html_Raw(out, "</dd>\n<dt>書き出した日時</dt><dd>");
+    html_Wrapped(out, "</dd>\n<dt>ゲームのフォルダー</dt><dd id=\"game-folder\">", about.game,
+                 "</dd>\n<dt>書き出した日時</dt><dd>");
     html_Text(out, about.created);
-    html_Raw(out, "</dd>\n<dt>バージョン</dt><dd>Velkart736 ");
-    html_Text(out, about.version);
-    html_Raw(out, "</dd>\n</dl>\n</header>\n<main>\n");
+    html_Wrapped(out, "</dd>\n<dt>バージョン</dt><dd>Velkart736 ", about.version, "</dd>\n</dl>\n</header>\n<main>\n");
 }
 
 // The about section: the warning first when a table stopped early, then
 // per table its rows, the records its rule left out and how it ended.
 void writeAbout(HtmlWriter& out, const BookAbout& about) {
-    html_Raw(out, "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
-                  "<h2 id=\"about-heading\">このページについて</h2>\n");
+    html_Raw(out,
+             "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
+             "<h2 id=\"about-heading\">このページについて</h2>\n");
     if (!about.warning.empty()) {
-        html_Raw(out, "<p class=\"warning\" role=\"note\">");
-        html_Text(out, about.warning);
-        html_Raw(out, "</p>\n");
+        html_Wrapped(out, "<p class=\"warning\" role=\"note\">", about.warning, "</p>\n");
     }
     html_Raw(out, "<table class=\"about\"><thead><tr>");
     for (const char* title : kBookAboutColumns) {
-        html_Raw(out, "<th scope=\"col\">");
-        html_Text(out, title);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<th scope=\"col\">", title, "</th>");
     }
     html_Raw(out, "</tr></thead><tbody>\n");
     for (const BookTable& table : about.tables) {
-        html_Raw(out, "<tr><th scope=\"row\">");
-        html_Text(out, table.table->title);
-        html_Raw(out, "</th><td>");
+        html_Wrapped(out, "<tr><th scope=\"row\">", table.table->title, "</th><td>");
         if (table.read) html_Integer(out, static_cast<std::int64_t>(table.rows));
         html_Raw(out, "</td><td>");
         if (table.read) html_Integer(out, static_cast<std::int64_t>(table.skipped));
-        html_Raw(out, "</td><td class=\"t\">");
-        html_Text(out, table.read ? table.ending : "書き出していません");
-        html_Raw(out, "</td></tr>\n");
+        html_Wrapped(out, "</td><td class=\"t\">", table.read ? table.ending : "書き出していません", "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n</section>\n");
 }
 
 // Links to every part written, first on the screen.
 void writeContents(HtmlWriter& out, const HtmlPage& page) {
-    html_Raw(out, "<nav id=\"contents\" aria-label=\"目次\"><ul>\n<li><a href=\"#about\">このページについて</a></li>\n");
-    for (const auto& [id, title] : {std::pair{"rankings", kBookRankingsTitle}, std::pair{"stables", kBookStablesTitle},
-                                    std::pair{"champion-records", kBookChampionsTitle},
-                                    std::pair{"distributions", kBookDistributionsTitle}}) {
+    html_Raw(out,
+             "<nav id=\"contents\" aria-label=\"目次\"><ul>\n<li><a href=\"#about\">このページについて</a></li>\n");
+    for (const auto& [id, title] :
+         {std::pair{"rankings", kBookRankingsTitle}, std::pair{"stables", kBookStablesTitle},
+          std::pair{"champion-records", kBookChampionsTitle}, std::pair{"distributions", kBookDistributionsTitle}}) {
         html_Raw(out, "<li><a href=\"#");
         html_Raw(out, id);
-        html_Raw(out, "\">");
-        html_Text(out, title);
-        html_Raw(out, "</a></li>\n");
+        html_Wrapped(out, "\">", title, "</a></li>\n");
     }
     for (const HtmlTable& table : page.tables) {
         html_Raw(out, "<li><a href=\"#");
         html_Raw(out, table.id);
-        html_Raw(out, "-section\">");
-        html_Text(out, table.table->title);
-        html_Raw(out, "</a></li>\n");
+        html_Wrapped(out, "-section\">", table.table->title, "</a></li>\n");
     }
     html_Raw(out, "</ul></nav>\n");
 }
@@ -123,7 +108,7 @@ const char* html_TableId(const TableDescription& table) {
 
 const char* html_CellText(const char* text) {
     static constexpr const char* kStances[][2] = {
-        {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"}, {"hidariyotu", "左四つ"},
+        {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"},   {"hidariyotu", "左四つ"},
         {"sotoyotu", "外四つ"},  {"morozasi", "もろ差し"},
     };
     for (const auto& stance : kStances)

@@ -21,17 +21,13 @@ std::string integer(std::int64_t value) {
 }
 
 void cell(HtmlWriter& out, const std::string& text, bool isText = false) {
-    html_Raw(out, isText ? "<td class=\"t\">" : "<td>");
-    html_Text(out, text);
-    html_Raw(out, "</td>");
+    html_Wrapped(out, isText ? "<td class=\"t\">" : "<td>", text, "</td>");
 }
 
 void headRow(HtmlWriter& out, const std::vector<std::string>& titles) {
     html_Raw(out, "<thead><tr>");
     for (const std::string& title : titles) {
-        html_Raw(out, "<th scope=\"col\">");
-        html_Text(out, title);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "<th scope=\"col\">", title, "</th>");
     }
     html_Raw(out, "</tr></thead>\n<tbody>\n");
 }
@@ -43,26 +39,20 @@ void startPart(HtmlWriter& out, const char* id, const char* title) {
     html_Raw(out, id);
     html_Raw(out, "-heading\">\n<h2 id=\"");
     html_Raw(out, id);
-    html_Raw(out, "-heading\">");
-    html_Text(out, title);
-    html_Raw(out, "</h2>\n");
+    html_Wrapped(out, "-heading\">", title, "</h2>\n");
 }
 
 void heading3(HtmlWriter& out, const std::string& title, const std::string& note = "") {
     html_Raw(out, "<h3>");
     html_Text(out, title);
     if (!note.empty()) {
-        html_Raw(out, " <small>（");
-        html_Text(out, note);
-        html_Raw(out, "）</small>");
+        html_Wrapped(out, " <small>（", note, "）</small>");
     }
     html_Raw(out, "</h3>\n");
 }
 
 void line(HtmlWriter& out, const std::string& text, const char* cssClass = "empty") {
-    html_Raw(out, std::string("<p class=\"") + cssClass + "\">");
-    html_Text(out, text);
-    html_Raw(out, "</p>\n");
+    html_Wrapped(out, std::string("<p class=\"") + cssClass + "\">", text, "</p>\n");
 }
 
 std::vector<std::string> titles(std::initializer_list<std::span<const char* const>> parts) {
@@ -97,9 +87,8 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
         html_Raw(out, "</tr>\n");
     }
     if (ranking.moreTied > 0) {
-        html_Raw(out, "<tr><td class=\"t\" colspan=\"" + integer(static_cast<std::int64_t>(head.size())) + "\">");
-        html_Text(out, "ほか " + integer(static_cast<std::int64_t>(ranking.moreTied)) + " 人が同順位");
-        html_Raw(out, "</td></tr>\n");
+        html_Wrapped(out, "<tr><td class=\"t\" colspan=\"" + integer(static_cast<std::int64_t>(head.size())) + "\">",
+                     "ほか " + integer(static_cast<std::int64_t>(ranking.moreTied)) + " 人が同順位", "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n");
 }
@@ -136,9 +125,11 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
         html_Raw(out, "</section>\n");
         return;
     }
-    HtmlChart chart{.id = "chart-stables", .title = "優勝回数の多い部屋（上位10）",
+    HtmlChart chart{.id = "chart-stables",
+                    .title = "優勝回数の多い部屋（上位10）",
                     .description = "優勝回数の合計が多い10の部屋の、部屋ごとの優勝回数の棒グラフ。",
-                    .categoryTitle = "部屋ID", .valueTitle = "優勝回数"};
+                    .categoryTitle = "部屋ID",
+                    .valueTitle = "優勝回数"};
     HtmlSeries championships{"優勝回数", {}};
     for (std::size_t i = 0; i < book.stables.size() && i < kStablesCharted; ++i) {
         chart.categories.push_back(integer(book.stables[i].heyaID));
@@ -180,16 +171,22 @@ std::string rankName(std::int32_t rank) {
 }
 
 std::string leftOutNote(std::uint64_t count) {
-    return count == 0 ? "" : "値の種類が多すぎて、ほか " + integer(static_cast<std::int64_t>(count)) + " 件は載せていません。";
+    return count == 0
+               ? ""
+               : "値の種類が多すぎて、ほか " + integer(static_cast<std::int64_t>(count)) + " 件は載せていません。";
 }
 
 void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
-    HtmlChart byRank{.id = "chart-decade-ranks", .title = "年代ごとの優勝（番付別）",
+    HtmlChart byRank{.id = "chart-decade-ranks",
+                     .title = "年代ごとの優勝（番付別）",
                      .description = "年代ごとの優勝の数を、優勝力士の番付のコードで積み上げた棒グラフ。",
-                     .categoryTitle = "年代", .valueTitle = "優勝の数"};
-    HtmlChart wins{.id = "chart-decade-wins", .title = "優勝力士の平均勝ち数（年代ごと）",
+                     .categoryTitle = "年代",
+                     .valueTitle = "優勝の数"};
+    HtmlChart wins{.id = "chart-decade-wins",
+                   .title = "優勝力士の平均勝ち数（年代ごと）",
                    .description = "年代ごとの、優勝力士の勝ち数の平均の折れ線グラフ。",
-                   .categoryTitle = "年代", .valueTitle = "平均勝ち数"};
+                   .categoryTitle = "年代",
+                   .valueTitle = "平均勝ち数"};
     HtmlSeries meanWins{"平均勝ち数", {}};
     std::vector<double> totals;
     for (const BookDecade& decade : champions.decades) {
@@ -212,7 +209,8 @@ void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
     wins.min = champions.meanWinsAxis.min;
     wins.max = champions.meanWinsAxis.max;
     if (champions.meanWinsAxis.outside > 0)
-        wins.note = "軸の外の値が " + integer(static_cast<std::int64_t>(champions.meanWinsAxis.outside)) + " 件あります。";
+        wins.note =
+            "軸の外の値が " + integer(static_cast<std::int64_t>(champions.meanWinsAxis.outside)) + " 件あります。";
     html_Chart(out, wins, "優勝の記録がないので、グラフはありません。");
     html_Chart(out, byRank, "優勝の記録がないので、グラフはありません。");
 }
@@ -221,7 +219,8 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
     const BookChampions& champions = book.champions;
     startPart(out, "champion-records", kBookChampionsTitle);
     if (!champions.read || champions.tournaments == 0) {
-        line(out, champions.read ? "優勝の記録がありません。" : "優勝力士の表を書き出していないので、優勝の記録はありません。");
+        line(out, champions.read ? "優勝の記録がありません。"
+                                 : "優勝力士の表を書き出していないので、優勝の記録はありません。");
         html_Raw(out, "</section>\n");
         return;
     }
@@ -285,12 +284,16 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
 
 void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char* id) {
     const bool ratio = histogram.kind == kValueRatio;
-    HtmlChart chart{.id = id, .title = std::string(histogram.title) + "の分布",
-                    .description = std::string("引退力士の") + histogram.title + "を区間に分けた、区間ごとの人数の棒グラフ。",
-                    .categoryTitle = std::string(histogram.title) + "（区間の始め）", .valueTitle = "人数"};
+    HtmlChart chart{
+        .id = id,
+        .title = std::string(histogram.title) + "の分布",
+        .description = std::string("引退力士の") + histogram.title + "を区間に分けた、区間ごとの人数の棒グラフ。",
+        .categoryTitle = std::string(histogram.title) + "（区間の始め）",
+        .valueTitle = "人数"};
     HtmlSeries counts{"人数", {}};
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        chart.categories.push_back(html_Number(histogram.first + histogram.width * static_cast<double>(i), ratio ? 2 : 0));
+        chart.categories.push_back(
+            html_Number(histogram.first + histogram.width * static_cast<double>(i), ratio ? 2 : 0));
         counts.values.push_back(static_cast<double>(histogram.counts[i]));
     }
     chart.min = 0;
@@ -303,12 +306,20 @@ void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char*
 }
 
 void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
-    HtmlChart counts{.id = "chart-type-counts", .title = "型ごとの引退力士の人数",
-                     .description = "引退力士の人数を型ごとに数えた棒グラフ。", .categoryTitle = "型", .valueTitle = "人数"};
-    HtmlChart ratio{.id = "chart-type-ratio", .title = "型ごとの平均勝率",
-                    .description = "型ごとの、引退力士の勝率の平均の棒グラフ。", .categoryTitle = "型", .valueTitle = "平均勝率"};
-    HtmlChart championships{.id = "chart-type-championships", .title = "型ごとの平均優勝回数",
-                            .description = "型ごとの、引退力士の優勝回数の平均の棒グラフ。", .categoryTitle = "型",
+    HtmlChart counts{.id = "chart-type-counts",
+                     .title = "型ごとの引退力士の人数",
+                     .description = "引退力士の人数を型ごとに数えた棒グラフ。",
+                     .categoryTitle = "型",
+                     .valueTitle = "人数"};
+    HtmlChart ratio{.id = "chart-type-ratio",
+                    .title = "型ごとの平均勝率",
+                    .description = "型ごとの、引退力士の勝率の平均の棒グラフ。",
+                    .categoryTitle = "型",
+                    .valueTitle = "平均勝率"};
+    HtmlChart championships{.id = "chart-type-championships",
+                            .title = "型ごとの平均優勝回数",
+                            .description = "型ごとの、引退力士の優勝回数の平均の棒グラフ。",
+                            .categoryTitle = "型",
                             .valueTitle = "平均優勝回数"};
     HtmlSeries people{"人数", {}}, ratios{"平均勝率", {}}, means{"平均優勝回数", {}};
     for (const BookTypeMean& type : book.typeMeans) {
@@ -340,10 +351,14 @@ std::vector<std::string> binLabels(const BookHistogram& histogram) {
 
 // 身長 against 体重, each point a wrestler, binned as the two histograms are.
 void writeBodyChart(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
-    HtmlGrid grid{.id = "chart-body", .title = "引退力士の身長と体重",
+    HtmlGrid grid{.id = "chart-body",
+                  .title = "引退力士の身長と体重",
                   .description = "引退力士を身長と体重の区間で数えた図。色が濃いほど人数が多い。",
-                  .xTitle = "体重", .yTitle = "身長", .xLabels = binLabels(book.weight),
-                  .yLabels = binLabels(book.height), .counts = {}};
+                  .xTitle = "体重",
+                  .yTitle = "身長",
+                  .xLabels = binLabels(book.weight),
+                  .yLabels = binLabels(book.height),
+                  .counts = {}};
     grid.counts.assign(grid.xLabels.size() * grid.yLabels.size(), 0);
     std::uint64_t outside = bodies.leftOut;
     for (const auto& [point, count] : bodies.points) {

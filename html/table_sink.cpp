@@ -95,9 +95,7 @@ bool beginTable(void* context, const TableDescription& table, int& error) {
     html_Raw(out, added.id);
     html_Raw(out, "-heading\">\n<h2 id=\"");
     html_Raw(out, added.id);
-    html_Raw(out, "-heading\">");
-    html_Text(out, table.title);
-    html_Raw(out, "</h2>\n<script type=\"application/json\" id=\"");
+    html_Wrapped(out, "-heading\">", table.title, "</h2>\n<script type=\"application/json\" id=\"");
     html_Raw(out, added.id);
     html_Raw(out, "-data\">[");
     error = html_Flush(out) ? 0 : out.error;
@@ -128,13 +126,9 @@ void writeHeader(HtmlWriter& out, const TableDescription& table) {
         html_Raw(out, "<th scope=\"col\" data-kind=\"");
         html_Raw(out, kindName(column.kind));
         html_Raw(out, filteredByChoice(column) ? "\" data-filter=\"choice" : "\" data-filter=\"range");
-        html_Raw(out, "\" title=\"");
-        html_Text(out, column.name);
-        html_Raw(out, ": ");
+        html_Wrapped(out, "\" title=\"", column.name, ": ");
         html_Text(out, column.meaning);
-        html_Raw(out, "\">");
-        html_Text(out, column.title);
-        html_Raw(out, "</th>");
+        html_Wrapped(out, "\">", column.title, "</th>");
     }
     html_Raw(out, "</tr></thead>\n");
 }

@@ -67,6 +67,12 @@ void html_Text(HtmlWriter& out, std::string_view text) {
         [&] { out.buffer.append(kReplacement); });
 }
 
+void html_Wrapped(HtmlWriter& out, std::string_view open, std::string_view text, std::string_view close) {
+    html_Raw(out, open);
+    html_Text(out, text);
+    html_Raw(out, close);
+}
+
 void html_JsonString(HtmlWriter& out, std::string_view text) {
     out.buffer += '"';
     walkUtf8(

@@ -19,6 +19,8 @@ void html_Raw(HtmlWriter& out, std::string_view text);
 // Appends outside text as HTML text or an attribute's value: & < > " '
 // escaped, and bytes that are not UTF-8 shown as U+FFFD.
 void html_Text(HtmlWriter& out, std::string_view text);
+// Appends `open`, `text` as html_Text does, and `close`: an element around outside text.
+void html_Wrapped(HtmlWriter& out, std::string_view open, std::string_view text, std::string_view close);
 // Appends outside text as a JSON string, quotes included, safe inside a
 // <script> block: "<" written \u003c, so no "</script>" or "<!--" can end it.
 void html_JsonString(HtmlWriter& out, std::string_view text);
