@@ -89,6 +89,16 @@ std::string fixture_ExpectedRow(std::int32_t rikisiID) {
            "45,46,47,48,49,50,51,52\r\n";
 }
 
+std::string fixture_RdataHeader() {
+    return "rikisiID,heyaID,rank,retireage,winritu,tokui,type,yuushousuu,kinbosisuu,shukunshousuu,"
+           "kantoushousuu,ginoushousuu,zaiisuu3,zaiisuu4,zaiisuu5,sinchou,taijuu,sekkyokusei,binnshousei,"
+           "tossinnryoku,kerutikara,migiwanryoku,hidariwanryoku,baransu,tatiaijutu,tuki,migiwakikatasa,"
+           "hidariwakikatasa,ategai,migikaesi,hidarikaesi,migisibori,hidarisibori,migikakaekomi,"
+           "hidarikakaekomi,hikituke,migiakuryoku,hidariakuryoku,sutamina,konjou,nebari,asihakobi,"
+           "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
+           "hidarikotenage,migisukuinage,hidarisukuinage\r\n";
+}
+
 Bytes fixture_Champion(std::int32_t year, std::int32_t month, std::int32_t win, std::int32_t lost,
                        unsigned char rank) {
     Bytes c(kChampionSize);

@@ -47,6 +47,8 @@ Bytes fixture_Retired(std::int32_t rikisiID);
 Bytes fixture_Career(std::int32_t rikisiID);
 // The row the two records above make, "\r\n" included.
 std::string fixture_ExpectedRow(std::int32_t rikisiID);
+// The header line of "Rdata.csv", "\r\n" included.
+std::string fixture_RdataHeader();
 // A champion record with its unused 12-byte fields full of digits, commas and line ends.
 Bytes fixture_Champion(std::int32_t year, std::int32_t month, std::int32_t win, std::int32_t lost,
                        unsigned char rank);
@@ -81,7 +83,8 @@ using GameGuard = std::unique_ptr<GameFolder, decltype(&fixture_LeaveGame)>;
 GameGuard fixture_EnterGame();
 
 // A stand-in for the window's part in an export: `startPumps` pumps at the
-// start (the window's buffer clearing before Rdata), then one per step. It
+// start step (where the window may pump before its progress screen), then
+// one per step. It
 // logs the pumps, the call that answers -1 (0: none), the pump count when
 // the progress screen was shown (-1: never) and every step.
 struct PumpLog {

@@ -1,5 +1,6 @@
-// rdata_test.cpp - "Rdata.csv" end to end on small games: rows, gate, end
-// reasons, the pump points, open and write failures.
+// rdata_test.cpp - what only "Rdata.csv" does, on small games: its row's
+// values, the gate, paired records that disagree, a read error in either
+// file. What every table does is in table_export_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,17 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kHeader =
-    "rikisiID,heyaID,rank,retireage,winritu,tokui,type,yuushousuu,kinbosisuu,shukunshousuu,"
-    "kantoushousuu,ginoushousuu,zaiisuu3,zaiisuu4,zaiisuu5,sinchou,taijuu,sekkyokusei,binnshousei,"
-    "tossinnryoku,kerutikara,migiwanryoku,hidariwanryoku,baransu,tatiaijutu,tuki,migiwakikatasa,"
-    "hidariwakikatasa,ategai,migikaesi,hidarikaesi,migisibori,hidarisibori,migikakaekomi,"
-    "hidarikakaekomi,hikituke,migiakuryoku,hidariakuryoku,sutamina,konjou,nebari,asihakobi,"
-    "juunansei,ganko,migiuwatenage,hidariuwatenage,migisitatenage,hidarisitatenage,migikotenage,"
-    "hidarikotenage,migisukuinage,hidarisukuinage\r\n";
-
-// The window's pumps while it clears its buffers, before the progress screen.
-constexpr int kClearingPumps = 440;
+const std::string kHeader = fixture_RdataHeader();
 
 void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
     std::vector<Bytes> retired, career;
@@ -41,32 +32,8 @@ void writePairs(SaveSlot slot, const std::vector<std::int32_t>& ids) {
     fixture_WriteSlotFile(slot, kFileCareer, fixture_Concat(career));
 }
 
-ExportOutcome run(SaveSlot slot, PumpLog& log) {
-    log.startPumps = kClearingPumps;
-    return export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, fixture_Progress(log, "Rdata.csv"));
-}
-
-TEST(RetiredExport, EmptyFileWritesTheHeaderOnly) {
-    auto game = fixture_EnterGame();
-    fixture_WriteSlotFile(2, kFileRetired, {});
-    fixture_WriteSlotFile(2, kFileCareer, {});
-    fixture_WriteFile("Rdata.csv", Bytes(5000, 'x'));  // an earlier, longer export is replaced
-    PumpLog log;
-    const ExportOutcome out = run(2, log);
-    EXPECT_EQ(out.status, kExportFinished);
-    EXPECT_EQ(out.reason, kEndRetiredFile);
-    EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader);
-}
-
-TEST(RetiredExport, WritesOneRowPerPairInFileOrder) {
-    auto game = fixture_EnterGame();
-    writePairs(0, {101, -5, 7});
-    PumpLog log;
-    const ExportOutcome out = run(0, log);
-    EXPECT_EQ(out.status, kExportFinished);
-    EXPECT_EQ(out.reason, kEndRetiredFile);
-    EXPECT_EQ(fixture_ReadFile("Rdata.csv"),
-              kHeader + fixture_ExpectedRow(101) + fixture_ExpectedRow(-5) + fixture_ExpectedRow(7));
+ExportOutcome run(SaveSlot slot) {
+    return export_WriteCsv(kRdataTable, slot, {"..", "Rdata.csv"}, ExportProgress{});
 }
 
 TEST(RetiredExport, RowCarriesSignExtendedBytesAndDerivedValues) {
@@ -84,8 +51,7 @@ TEST(RetiredExport, RowCarriesSignExtendedBytesAndDerivedValues) {
     fixture_SetTailInt32(career, 3, -100);  // staminaAdjust
     fixture_WriteSlotFile(1, kFileRetired, retired);
     fixture_WriteSlotFile(1, kFileCareer, career);
-    PumpLog log;
-    EXPECT_EQ(run(1, log).status, kExportFinished);
+    EXPECT_EQ(run(1).status, kExportFinished);
     EXPECT_EQ(fixture_ReadFile("Rdata.csv"),
               kHeader +
                   "9,-1,-128,33,-1.000000,19,morozasi,8,9,10,11,12,13,14,15,170,200,17,10,"
@@ -114,8 +80,7 @@ TEST(RetiredExport, GateKeepsPairsWithEitherValueAboveOne) {
         fixture_SetByte(retired, kRetiredAtGate2, c.gate2);
         fixture_WriteSlotFile(4, kFileRetired, fixture_Concat({fixture_Retired(2), retired, fixture_Retired(4)}));
         fixture_WriteSlotFile(4, kFileCareer, fixture_Concat({fixture_Career(2), fixture_Career(3), fixture_Career(4)}));
-        PumpLog log;
-        const ExportOutcome out = run(4, log);
+        const ExportOutcome out = run(4);
         EXPECT_EQ(out.reason, kEndRetiredFile);
         // A pair left out is counted, for the workbook's about sheet.
         EXPECT_EQ(out.skipped, c.written ? 0u : 1u);
@@ -124,53 +89,32 @@ TEST(RetiredExport, GateKeepsPairsWithEitherValueAboveOne) {
     }
 }
 
-struct EndCase {
-    const char* name;
-    Bytes retired;
-    Bytes career;
-    ExportEndReason reason;
-    std::string rows;
-    // What the last read found, in which file, and where its record begins.
-    RecordRead last;
-    SaveFile file;
-    std::uint64_t offset;
-};
-
-TEST(RetiredExport, EndsAtTheFirstFileToRunOutOrDisagree) {
+// The records name different wrestlers: the table ends at the career
+// record, whole, with the rows of the pairs before it.
+TEST(RetiredExport, IdentifiersThatDifferEndTheTableAtTheCareerRecord) {
     const Bytes r1 = fixture_Retired(1), r2 = fixture_Retired(2);
     const Bytes c1 = fixture_Career(1), c2 = fixture_Career(2);
-    const std::string row1 = fixture_ExpectedRow(1);
-    const EndCase cases[] = {
-        {"retired file ends first", fixture_Concat({r1}), fixture_Concat({c1, c2}), kEndRetiredFile, row1,
-         kRecordNone, kFileRetired, kRetiredSize},
-        {"career file ends first", fixture_Concat({r1, r2}), fixture_Concat({c1}), kEndCareerFile, row1, kRecordNone,
-         kFileCareer, kCareerSize},
-        {"identifiers differ", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Career(3)}), kEndIdMismatch,
-         row1, kRecordWhole, kFileCareer, kCareerSize},
-        {"retired record cut inside a field", fixture_Concat({r1, fixture_Cut(r2, 60)}), fixture_Concat({c1, c2}),
-         kEndRetiredFile, row1, kRecordCut, kFileRetired, kRetiredSize},
-        {"retired record one byte short", fixture_Concat({r1, fixture_Cut(r2, 1204)}), fixture_Concat({c1, c2}),
-         kEndRetiredFile, row1, kRecordCut, kFileRetired, kRetiredSize},
-        {"career record cut inside the block", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Cut(c2, 9000)}),
-         kEndCareerFile, row1, kRecordCut, kFileCareer, kCareerSize},
-        {"career record cut inside the tail", fixture_Concat({r1, r2}),
-         fixture_Concat({c1, fixture_Cut(c2, kCareerSize - 3)}), kEndCareerFile, row1, kRecordCut, kFileCareer,
-         kCareerSize},
-        {"mismatch on the first pair", fixture_Concat({r1}), fixture_Concat({c2}), kEndIdMismatch, "", kRecordWhole,
-         kFileCareer, 0},
-        {"empty files", {}, {}, kEndRetiredFile, "", kRecordNone, kFileRetired, 0},
+    const struct {
+        const char* name;
+        Bytes retired;
+        Bytes career;
+        std::string rows;
+        std::uint64_t offset;
+    } cases[] = {
+        {"on the second pair", fixture_Concat({r1, r2}), fixture_Concat({c1, fixture_Career(3)}),
+         fixture_ExpectedRow(1), kCareerSize},
+        {"on the first pair", fixture_Concat({r1}), fixture_Concat({c2}), "", 0},
     };
-    for (const EndCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto game = fixture_EnterGame();
         fixture_WriteSlotFile(3, kFileRetired, c.retired);
         fixture_WriteSlotFile(3, kFileCareer, c.career);
-        PumpLog log;
-        const ExportOutcome out = run(3, log);
+        const ExportOutcome out = run(3);
         EXPECT_EQ(out.status, kExportFinished);
-        EXPECT_EQ(out.reason, c.reason);
-        EXPECT_EQ(out.last, c.last);
-        EXPECT_EQ(out.file, c.file);
+        EXPECT_EQ(out.reason, kEndIdMismatch);
+        EXPECT_EQ(out.last, kRecordWhole);
+        EXPECT_EQ(out.file, kFileCareer);
         EXPECT_EQ(out.offset, c.offset);
         EXPECT_EQ(out.rows, c.rows.empty() ? 0u : 1u);
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + c.rows);
@@ -244,115 +188,6 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
         std::string rows;
         for (std::int32_t id = 1; id <= static_cast<std::int32_t>(c.record); ++id) rows += fixture_ExpectedRow(id);
         EXPECT_EQ(fixture_ReadFile("Rdata.csv"), kHeader + rows);
-    }
-}
-
-TEST(RetiredExport, PumpsWhileClearingThenThreeTimesPerPair) {
-    auto game = fixture_EnterGame();
-    writePairs(1, {1, 2});
-    PumpLog log;
-    EXPECT_EQ(run(1, log).status, kExportFinished);
-    EXPECT_EQ(log.progressAtCall, kClearingPumps);
-    EXPECT_FALSE(log.outputExistedAtProgress);
-    EXPECT_EQ(log.calls, kClearingPumps + 3 * 2 + 1);
-    // The steps name the file and the record each one is about.
-    const ExportStep expected[] = {
-        {kStepStart, kFileRetired, 0}, {kStepRead, kFileRetired, 0}, {kStepRead, kFileCareer, 0},
-        {kStepRow, kFileCareer, 0},    {kStepRead, kFileRetired, 1}, {kStepRead, kFileCareer, 1},
-        {kStepRow, kFileCareer, 1},    {kStepRead, kFileRetired, 2}};
-    ASSERT_EQ(log.steps.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(log.steps[i].kind, expected[i].kind);
-        EXPECT_EQ(log.steps[i].file, expected[i].file);
-        EXPECT_EQ(log.steps[i].record, expected[i].record);
-    }
-}
-
-TEST(RetiredExport, PumpAnsweringQuitStopsAtOnceAndKeepsTheRowsSoFar) {
-    const struct {
-        int quitAtCall;
-        int rowsKept;
-    } cases[] = {
-        {kClearingPumps + 1, 0},  // before the first retired record
-        {kClearingPumps + 2, 0},  // after it
-        {kClearingPumps + 3, 0},  // after the first career record, before its row
-        {kClearingPumps + 4, 1},
-        {kClearingPumps + 6, 1},
-        {kClearingPumps + 7, 2},  // before the read that finds the end
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("quit at pump " + std::to_string(c.quitAtCall));
-        auto game = fixture_EnterGame();
-        writePairs(2, {1, 2});
-        PumpLog log;
-        log.quitAtCall = c.quitAtCall;
-        EXPECT_EQ(run(2, log).status, kExportQuit);
-        EXPECT_EQ(log.calls, c.quitAtCall);
-        std::string expected = kHeader;
-        for (int i = 1; i <= c.rowsKept; ++i) expected += fixture_ExpectedRow(i);
-        EXPECT_EQ(fixture_ReadFile("Rdata.csv"), expected);
-    }
-}
-
-TEST(RetiredExport, QuitWhileClearingTouchesNoFile) {
-    for (int quitAt : {1, kClearingPumps}) {
-        auto game = fixture_EnterGame();
-        writePairs(2, {1});
-        PumpLog log;
-        log.quitAtCall = quitAt;
-        EXPECT_EQ(run(2, log).status, kExportQuit);
-        EXPECT_EQ(log.calls, quitAt);
-        EXPECT_EQ(log.progressAtCall, -1);
-        EXPECT_FALSE(fs::exists("Rdata.csv"));
-    }
-}
-
-TEST(RetiredExport, OpenFailureNamesTheFileAndClosesTheOthers) {
-    const struct {
-        const char* name;
-        SaveSlot slot;
-        bool retired, career, outputIsFolder;
-        ExportStatus status;
-        SaveFile failed;
-    } cases[] = {
-        {"no retired file", 1, false, true, false, kExportInputFailed, kFileRetired},
-        {"no career file", 1, true, false, false, kExportInputFailed, kFileCareer},
-        {"output is a folder", 1, true, true, true, kExportOutputFailed, kFileRetired},
-        {"slot out of range", 6, true, true, false, kExportInputFailed, kFileRetired},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto game = fixture_EnterGame();
-        if (c.retired) fixture_WriteSlotFile(1, kFileRetired, fixture_Retired(1));
-        if (c.career) fixture_WriteSlotFile(1, kFileCareer, fixture_Career(1));
-        if (c.outputIsFolder) fs::create_directory("Rdata.csv");
-        const int openBefore = fixture_OpenFileCount();
-        PumpLog log;
-        const ExportOutcome out = run(c.slot, log);
-        EXPECT_EQ(out.status, c.status);
-        if (c.status == kExportInputFailed) {
-            EXPECT_EQ(out.file, c.failed);
-        }
-        EXPECT_EQ(log.progressAtCall, kClearingPumps);
-        EXPECT_EQ(fixture_OpenFileCount(), openBefore);
-        EXPECT_EQ(fs::exists("Rdata.csv"), c.outputIsFolder);
-    }
-}
-
-TEST(RetiredExport, FailedWriteIsNeverReportedAsSuccess) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
-    for (int pairs : {0, 40}) {
-        SCOPED_TRACE(std::to_string(pairs) + " pairs");
-        auto game = fixture_EnterGame();
-        std::vector<std::int32_t> ids;
-        for (int i = 0; i < pairs; ++i) ids.push_back(i);
-        writePairs(0, ids);
-        fs::create_symlink("/dev/full", "Rdata.csv");
-        const int openBefore = fixture_OpenFileCount();
-        PumpLog log;
-        EXPECT_EQ(run(0, log).status, kExportWriteFailed);
-        EXPECT_EQ(fixture_OpenFileCount(), openBefore);
     }
 }
 
