@@ -412,12 +412,21 @@ class CommandTest(unittest.TestCase):
 
 # Runs one command line for WorkbookFaultTest, in a private mount
 # namespace when it has mounts to make (tmpfs file systems, filled, seeded
-# with files or read-only), and prints what it found as JSON: the exit code,
-# standard error, and the files in each folder listed.
+# with files or read-only; or a folder made read-only where it lies, which
+# hides nothing under it, this test's own folders included when the
+# checkout is under /tmp), and prints what it found as JSON: the exit code,
+# standard error, and the files in each folder listed. The folders the run
+# writes into stay writable under a folder made read-only.
 RUNNER = r"""
 import json, os, resource, signal, subprocess, sys
 spec = json.loads(sys.argv[1])
+in_place = []
 for path, size, read_only, seeds, fill in spec["mounts"]:
+    if size is None:
+        subprocess.run(["mount", "--rbind", path, path], check=True)
+        subprocess.run(["mount", "-o", "remount,bind,ro", path], check=True)
+        in_place.append(path)
+        continue
     subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", path], check=True)
     for name, data in seeds.items():
         with open(os.path.join(path, name), "wb") as f:
@@ -431,6 +440,10 @@ for path, size, read_only, seeds, fill in spec["mounts"]:
                 pass
     if read_only:
         subprocess.run(["mount", "-o", "remount,ro", path], check=True)
+for path in spec["writable"]:
+    if any(os.path.commonpath([path, folder]) == folder for folder in in_place):
+        subprocess.run(["mount", "--bind", path, path], check=True)
+        subprocess.run(["mount", "-o", "remount,bind,rw", path], check=True)
 
 def limits():
     if spec["file_size"]:
@@ -467,7 +480,8 @@ class WorkbookFaultTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # Beside the program, not under /tmp: one case takes /tmp away.
+        # Beside the program rather than in the temporary folder, which one
+        # case makes read-only (the run's output folder stays writable).
         cls.work = tempfile.mkdtemp(prefix="velkart-cli-faults-", dir=os.path.dirname(BIN))
         cls.game = os.path.join(cls.work, "game")
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game, "--bench-only-slot0",
@@ -494,7 +508,8 @@ class WorkbookFaultTest(unittest.TestCase):
 
     def run_case(self, folders, mounts, env, cwd="out", file_size=None):
         """Runs the export of the game in progress into folders["out"];
-        mounts: (folder, size, read-only, seeds, fill)."""
+        mounts: (folder, size, read-only, seeds, fill), a size of None
+        for the folder itself made read-only where it lies."""
         if mounts and not self.namespace:
             self.skipTest(self.no_namespace)
         spec = {
@@ -504,6 +519,7 @@ class WorkbookFaultTest(unittest.TestCase):
             "env": dict(os.environ, **{k: folders.get(v, v) for k, v in env.items()}),
             "cwd": folders[cwd], "file_size": file_size,
             "list": [folders["out"], folders["temp"]],
+            "writable": [folders[name] for name in ("out", "temp") if name not in [m[0] for m in mounts]],
         }
         prefix = self.namespace if mounts else []
         result = subprocess.run(prefix + [sys.executable, "-c", RUNNER, json.dumps(spec)], capture_output=True,
@@ -520,7 +536,7 @@ class WorkbookFaultTest(unittest.TestCase):
             ("a full TMPDIR", [("temp", "64k", False, {}, True)], {"TMPDIR": "temp"}, "out", None,
              0, "rows written to {out}/%s; complete" % workbook, "whole", ["filler"]),
             ("no usable temporary folder: TMPDIR missing, /tmp and the working folder read-only",
-             [("tmp", "4k", True, {}, False), ("cwd", "4k", True, {}, False)], {"TMPDIR": "missing"}, "cwd", None,
+             [("tmp", None, True, {}, False), ("cwd", "4k", True, {}, False)], {"TMPDIR": "missing"}, "cwd", None,
              0, "rows written to {out}/%s; complete" % workbook, "whole", []),
             ("a full output folder", [("out", "256k", False, seeded, False)], {"TMPDIR": "temp"}, "out", None,
              2, "not written: cannot write {out}/%s: No space left on device" % workbook, "earlier", []),
