@@ -69,10 +69,9 @@ std::string outputFolderFault(const std::string& folder) {
         case kPathFolder:
         case kPathUnknown: break;
     }
-    std::string probe;
-    std::FILE* file = files_CreateOutput(export_JoinPath(folder, kProgram), probe);
-    if (file == nullptr) return errorText(errno);
-    files_DiscardOutput(file, probe);
+    StagedOutput probe;
+    if (!files_StageOutput(probe, export_JoinPath(folder, kProgram), kStagedFile)) return errorText(errno);
+    files_DiscardOutput(probe);
     return "";
 }
 
@@ -152,13 +151,12 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
         export_JoinPath(options.output, std::string(table.name) + "-" + kSlotNames[slot] + ".csv");
     const std::string target = options.toStdout ? _("standard output") : cli_ShowPath(finalPath);
 
-    std::string tempPath;
-    std::FILE* output = options.toStdout ? stdout : files_CreateOutput(finalPath, tempPath);
-    if (output == nullptr) {
+    StagedOutput staged;
+    if (!options.toStdout && !files_StageOutput(staged, finalPath, kStagedFile)) {
         sayNotWritten(label, i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)}));
         return kExitFileFailed;
     }
-    const ExportPaths paths{.game = options.game, .output = "", .stream = output};
+    const ExportPaths paths{.game = options.game, .output = "", .stream = options.toStdout ? stdout : staged.file};
     const ExportOutcome out = export_WriteCsv(table, slot, paths, ExportProgress{});
     std::string how;
     int code = describeOutcome(options, slot, table, out, target, how);
@@ -167,8 +165,8 @@ int exportTable(const Options& options, SaveSlot slot, const TableDescription& t
     bool written = code != kExitFileFailed;
     if (!options.toStdout) {
         if (!written) {
-            files_DiscardOutput(output, tempPath);
-        } else if (!files_CommitOutput(output, tempPath, finalPath)) {
+            files_DiscardOutput(staged);
+        } else if (!files_CommitOutput(staged)) {
             how = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
             code = kExitFileFailed;
             written = false;
@@ -202,14 +200,14 @@ struct SheetRun {
 int exportWorkbook(const Options& options, SaveSlot slot) {
     const std::string finalPath = export_JoinPath(options.output, std::string("velkart736-") + kSlotNames[slot] + ".xlsx");
     const std::string target = cli_ShowPath(finalPath);
-    std::string folder, failure;
-    const bool folderMade = files_CreateOutputFolder(finalPath, folder);
+    std::string failure;
+    StagedOutput staged;
+    const bool folderMade = files_StageOutput(staged, finalPath, kStagedFolder);
     XlsxWorkbook* workbook = nullptr;
     if (!folderMade) {
         failure = i18n_Format(_("cannot create %s: %s"), {target, errorText(errno)});
     } else {
-        workbook = xlsx_Open(files_LibraryPath(files_PathInFolder(folder, finalPath)), files_LibraryPath(folder),
-                             failure);
+        workbook = xlsx_Open(files_LibraryPath(staged.path), files_LibraryPath(staged.folder), failure);
         if (workbook == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
     }
     std::vector<SheetRun> runs;
@@ -235,18 +233,18 @@ int exportWorkbook(const Options& options, SaveSlot slot) {
     if (workbook != nullptr && (sheetFailed || !anySheet)) {
         // Nothing to put in place: the workbook is not even written.
         xlsx_Discard(workbook);
-        files_DiscardFolder(folder);
+        files_DiscardOutput(staged);
         if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
     } else if (workbook != nullptr) {
         std::string message;
         if (!xlsx_Close(workbook, message)) {
             failure = i18n_Format(_("cannot write %s: %s"), {target, message});
-            files_DiscardFolder(folder);
-        } else if (!files_CommitFromFolder(folder, finalPath)) {
+            files_DiscardOutput(staged);
+        } else if (!files_CommitOutput(staged)) {
             failure = i18n_Format(_("cannot replace %s: %s"), {target, pathFailure(finalPath, errno)});
         }
-    } else if (folderMade) {
-        files_DiscardFolder(folder);
+    } else {
+        files_DiscardOutput(staged);
     }
     const bool written = workbook != nullptr && failure.empty();
     for (const SheetRun& run : runs) {

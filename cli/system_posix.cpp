@@ -20,7 +20,7 @@ int messages = -1;
 // sees the death by that signal (a loop stops on Ctrl+C) with its usual
 // 128 + number.
 void endOnSignal(int signo) {
-    files_RemoveOutputInProgress();
+    files_RemoveStagedOutputs();
     signal(signo, SIG_DFL);
     sigset_t pending;
     sigemptyset(&pending);

@@ -38,57 +38,55 @@ enum PathKind { kPathMissing, kPathRegular, kPathFolder, kPathOther, kPathUnknow
 // What stands at `path` (following links), found without reading it.
 PathKind files_PathKind(const std::string& path);
 
-// An output is written under a name of this run's own beside its final name
-// and renamed over the final name only once it is whole and on the disk, so
-// the final name always holds one run's whole file or the earlier one.
+// A staged output: an output that appears whole or not at all. It is
+// written under a name of this run's own beside its final name and renamed
+// over the final name only once it is whole and on the disk, so the final
+// name always holds one run's whole output or the earlier one. Every staged
+// output is in a list of the active ones until it is committed or
+// discarded, and files_RemoveStagedOutputs removes them all at a signal.
 //
+// A staged file is a file opened for binary writing (the CSV, a page). A
+// staged folder is for a library that writes its file by name and keeps
+// temporary files of its own (the workbook): a folder only its owner may
+// enter (0700 on POSIX) holding the file under its final name, with the
+// library's temporary files beside it. So no name the run writes can have
+// been put there by anyone else, and all it writes lands on the output's
+// own file system, whatever the temporary folder is.
+enum StageKind { kStagedFile, kStagedFolder };
+
+struct StagedOutput {
+    std::string finalPath;       // where it goes once whole
+    std::string path;            // where it is written until then
+    std::string folder;          // a staged folder's own folder, holding `path`; "" for a staged file
+    std::FILE* file = nullptr;   // a staged file's stream, until committed or discarded
+    int entry = -1;              // its place in the list of active outputs; -1 once committed or discarded
+};
+
+// Stages an output of `kind` for `finalPath`. Its file or folder is made
+// new (a name that exists, a symbolic link included, is never opened or
+// followed: another name is taken) in the folder of `finalPath`, whose name
+// it extends and ends in ".part". False, with errno, when that folder does
+// not take it; nothing is left then.
+bool files_StageOutput(StagedOutput& output, const std::string& finalPath, StageKind kind);
+// Flushes the output to the disk (closing a staged file's stream, which its
+// writer may have closed already: then `file` is null), renames it over its
+// final name, flushes that folder so the rename outlasts a power cut, and
+// removes a staged folder. On failure it is discarded; false, with errno.
+bool files_CommitOutput(StagedOutput& output);
+// Closes the stream if any and removes what the output made.
+void files_DiscardOutput(StagedOutput& output);
+// Removes every staged output still active; safe in a signal handler and in
+// a console control handler's thread, which ends the process after it.
+void files_RemoveStagedOutputs();
+
 // "<final name>.<process id>.part", then with a number that differs from
 // run to run when that name is taken (`attempt` above 0): a leftover of a
 // run long gone, or a name someone put there on purpose. Names are tried
 // up to kOutputNameAttempts times; only names that exist make it go on.
 constexpr unsigned kOutputNameAttempts = 100;
 std::string files_OutputName(const std::string& finalPath, unsigned long processId, unsigned attempt);
-
-// Creates that file for binary writing. It is made new (a name that exists,
-// a symbolic link included, is never opened or followed: another name is
-// tried) in the folder of `finalPath`, whose name it extends; its path goes
-// to `tempPath`. Null, with errno, when the folder does not take it. Until
-// files_CommitOutput or files_DiscardOutput, files_RemoveOutputInProgress
-// removes it.
-std::FILE* files_CreateOutput(const std::string& finalPath, std::string& tempPath);
-// Flushes the file to the disk, closes it and renames it over `finalPath`,
-// then flushes the folder (POSIX) so the rename outlasts a power cut. `file`
-// may be null when its writer has closed it already. On failure the file is
-// removed and the answer is false, with errno.
-bool files_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath);
-// Closes `file` (unless null) and removes the file this run made at `tempPath`.
-void files_DiscardOutput(std::FILE* file, const std::string& tempPath);
-// Removes the output file in progress, if any; safe in a signal handler and
-// in a console control handler's thread, which ends the process after it.
-void files_RemoveOutputInProgress();
-
-
-// A workbook is written inside a folder of the run's own rather than under
-// a name beside its final one: the folder is made new (never an existing
-// one, never through a link) under the name such a file would have, only
-// its owner may enter it (0700 on POSIX), and the library writing the
-// workbook keeps its temporary files there too. So no name the run writes
-// can have been put there by anyone else, and all it writes lands on the
-// output's own file system, whatever the temporary folder is.
-//
-// Makes that folder beside `finalPath`; its path goes to `folder`. False,
-// with errno, when it cannot be made. Until files_CommitFromFolder or
-// files_DiscardFolder, files_RemoveOutputInProgress removes it and what
-// it holds.
-bool files_CreateOutputFolder(const std::string& finalPath, std::string& folder);
-// The path the file is written to inside `folder`: its final name.
+// The path a staged folder's file is written to: its final name in `folder`.
 std::string files_PathInFolder(const std::string& folder, const std::string& finalPath);
-// Flushes the file written inside `folder` to the disk, renames it over
-// `finalPath` (flushing the folder on POSIX) and removes `folder`. On
-// failure `folder` is removed all the same; false, with errno.
-bool files_CommitFromFolder(const std::string& folder, const std::string& finalPath);
-// Removes `folder` and every file in it.
-void files_DiscardFolder(const std::string& folder);
 
 // `path` as a library that opens UTF-8 names through the wide calls must
 // get it: on Windows a long path in its "\\?\" form, which has no length

@@ -1,30 +1,35 @@
 // files_posix.cpp - files.h on Linux and other POSIX systems: inputs read
-// at an offset, what a path is, and outputs put in place whole, where paths
-// are bytes already.
+// at an offset, what a path is, and outputs staged and put in place whole,
+// where paths are bytes already.
 #include "export/files.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The output in progress, for a signal handler: changed only while the
-// signals that remove it are blocked, so the handler never sees it half set.
-std::string outputInProgress;
-volatile std::sig_atomic_t outputRegistered = 0;
-// The run's own folder of a workbook in progress, which holds outputInProgress.
-std::string folderInProgress;
-volatile std::sig_atomic_t folderRegistered = 0;
+// An active staged output as a signal handler sees it: its file, and the
+// folder that holds it when it is a staged folder. The list changes only
+// while the signals that remove its outputs are blocked, so the handler
+// never sees an entry half set; an entry is used again once both are gone.
+struct Staged {
+    std::string file, folder;
+    volatile std::sig_atomic_t hasFile = 0, hasFolder = 0;
+};
+std::vector<Staged> staged;
 
-void blockRemovingSignals(sigset_t& saved) {
-    sigset_t removing;
+sigset_t blockRemovingSignals() {
+    sigset_t removing, saved;
     sigemptyset(&removing);
     for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&removing, signo);
     sigprocmask(SIG_BLOCK, &removing, &saved);
+    return saved;
 }
 
 void restoreSignals(const sigset_t& saved) {
@@ -53,6 +58,61 @@ void flushFolderOf(const std::string& path) {
     if (fd == -1) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A staged file: mkostemps makes it new under a name no one has, never
+// through a symbolic link. It makes it 0600; the mode is then the one any
+// new file of the user gets, as others may need to read a table (a file
+// system without modes refuses the change, and keeps its own).
+bool makeStagedFile(StagedOutput& output) {
+    std::string name = output.finalPath + ".XXXXXX.part";
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd == -1) return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    static_cast<void>(::fchmod(fd, 0666 & ~mask));
+    output.file = ::fdopen(fd, "wb");
+    if (output.file == nullptr) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    output.path = name;
+    return true;
+}
+
+// A staged folder: mkdir fails on any name that exists, a symbolic link
+// included. Not mkdtemp, whose name cannot end in ".part".
+bool makeStagedFolder(StagedOutput& output) {
+    int error = EEXIST;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts; ++attempt) {
+        const std::string folder = files_OutputName(output.finalPath, static_cast<unsigned long>(::getpid()), attempt);
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            output.folder = folder;
+            output.path = files_PathInFolder(folder, output.finalPath);
+            return true;
+        }
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    errno = error;
+    return false;
+}
+
+// Removes every file in a staged folder. Opened without following a link:
+// only the folder this run made is emptied.
+void emptyFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
+    if (dir == nullptr && fd != -1) ::close(fd);
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -103,146 +163,80 @@ PathKind files_PathKind(const std::string& path) {
     return S_ISREG(info.st_mode) ? kPathRegular : S_ISDIR(info.st_mode) ? kPathFolder : kPathOther;
 }
 
-std::FILE* files_CreateOutput(const std::string& finalPath, std::string& tempPath) {
-    sigset_t saved;
-    blockRemovingSignals(saved);
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts && fd == -1; ++attempt) {
-        tempPath = files_OutputName(finalPath, static_cast<unsigned long>(::getpid()), attempt);
-        // O_EXCL: a new file or none, and never through a symbolic link.
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd == -1 && errno != EEXIST) break;
-    }
-    std::FILE* file = fd == -1 ? nullptr : ::fdopen(fd, "wb");
-    if (fd != -1 && file == nullptr) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        ::close(fd);
-        errno = error;
-    }
-    if (file != nullptr) {
-        outputInProgress = tempPath;
-        outputRegistered = 1;
-    }
-    restoreSignals(saved);
-    return file;
-}
-
-bool files_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
-    bool done = true;
-    int error = 0;
-    if (file != nullptr) {
-        done = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-        error = errno;
-        if (std::fclose(file) != 0 && done) {
-            done = false;
-            error = errno;
-        }
-    } else {
-        done = flushToDisk(tempPath);
-        error = errno;
-    }
-    if (done) {
-        sigset_t saved;
-        blockRemovingSignals(saved);
-        done = std::rename(tempPath.c_str(), finalPath.c_str()) == 0;
-        error = errno;
-        if (done) outputRegistered = 0;
-        restoreSignals(saved);
-    }
-    if (!done) {
-        files_DiscardOutput(nullptr, tempPath);
-        errno = error;
-        return false;
-    }
-    flushFolderOf(finalPath);
-    return true;
-}
-
-void files_DiscardOutput(std::FILE* file, const std::string& tempPath) {
-    if (file != nullptr) std::fclose(file);
-    sigset_t saved;
-    blockRemovingSignals(saved);
-    ::unlink(tempPath.c_str());
-    outputRegistered = 0;
-    restoreSignals(saved);
-}
-
-bool files_CreateOutputFolder(const std::string& finalPath, std::string& folder) {
-    sigset_t saved;
-    blockRemovingSignals(saved);
-    bool made = false;
-    int error = EEXIST;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts && !made; ++attempt) {
-        folder = files_OutputName(finalPath, static_cast<unsigned long>(::getpid()), attempt);
-        // mkdir fails on any name that exists, a symbolic link included.
-        made = ::mkdir(folder.c_str(), 0700) == 0;
-        if (!made) error = errno;
-        if (!made && error != EEXIST) break;
-    }
+bool files_StageOutput(StagedOutput& output, const std::string& finalPath, StageKind kind) {
+    output = StagedOutput{};
+    output.finalPath = finalPath;
+    const sigset_t saved = blockRemovingSignals();
+    const bool made = kind == kStagedFile ? makeStagedFile(output) : makeStagedFolder(output);
     if (made) {
-        folderInProgress = folder;
-        outputInProgress = files_PathInFolder(folder, finalPath);
-        folderRegistered = 1;
-        outputRegistered = 1;
+        std::size_t entry = 0;
+        while (entry < staged.size() && (staged[entry].hasFile != 0 || staged[entry].hasFolder != 0)) ++entry;
+        if (entry == staged.size()) staged.emplace_back();
+        staged[entry].file = output.path;
+        staged[entry].folder = output.folder;
+        staged[entry].hasFile = 1;
+        staged[entry].hasFolder = kind == kStagedFolder;
+        output.entry = static_cast<int>(entry);
     }
     restoreSignals(saved);
-    if (!made) errno = error;
     return made;
 }
 
-bool files_CommitFromFolder(const std::string& folder, const std::string& finalPath) {
-    const std::string file = files_PathInFolder(folder, finalPath);
-    bool done = flushToDisk(file);
-    int error = errno;
-    if (done) {
-        sigset_t saved;
-        blockRemovingSignals(saved);
-        done = std::rename(file.c_str(), finalPath.c_str()) == 0;
+bool files_CommitOutput(StagedOutput& output) {
+    bool done;
+    int error;
+    if (output.file != nullptr) {
+        done = std::fflush(output.file) == 0 && ::fsync(::fileno(output.file)) == 0;
         error = errno;
-        if (done) outputRegistered = 0;
+        if (std::fclose(output.file) != 0 && done) {
+            done = false;
+            error = errno;
+        }
+        output.file = nullptr;
+    } else {
+        done = flushToDisk(output.path);
+        error = errno;
+    }
+    if (done) {
+        const sigset_t saved = blockRemovingSignals();
+        done = std::rename(output.path.c_str(), output.finalPath.c_str()) == 0;
+        error = errno;
+        if (done) staged[static_cast<std::size_t>(output.entry)].hasFile = 0;
         restoreSignals(saved);
     }
-    files_DiscardFolder(folder);
-    if (!done) {
-        errno = error;
-        return false;
-    }
-    flushFolderOf(finalPath);
-    return true;
+    files_DiscardOutput(output);
+    errno = error;
+    if (done) flushFolderOf(output.finalPath);
+    return done;
 }
 
-void files_DiscardFolder(const std::string& folder) {
-    // Opened without following a link: only the folder this run made is emptied.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
-    if (dir == nullptr && fd != -1) ::close(fd);
-    if (dir != nullptr) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") ::unlinkat(::dirfd(dir), name.c_str(), 0);
-        }
-        ::closedir(dir);
-    }
-    sigset_t saved;
-    blockRemovingSignals(saved);
-    ::rmdir(folder.c_str());
-    folderRegistered = 0;
-    outputRegistered = 0;
+void files_DiscardOutput(StagedOutput& output) {
+    if (output.file != nullptr) std::fclose(output.file);
+    output.file = nullptr;
+    if (output.entry < 0) return;
+    Staged& entry = staged[static_cast<std::size_t>(output.entry)];
+    if (entry.hasFolder != 0) emptyFolder(output.folder);
+    const sigset_t saved = blockRemovingSignals();
+    if (entry.hasFile != 0) ::unlink(output.path.c_str());
+    if (entry.hasFolder != 0) ::rmdir(output.folder.c_str());
+    entry.hasFile = 0;
+    entry.hasFolder = 0;
     restoreSignals(saved);
+    output.entry = -1;
+}
+
+void files_RemoveStagedOutputs() {
+    // A library's temporary files in a staged folder have no name from the
+    // moment they are made, so the folder holds no more than the output.
+    for (const Staged& entry : staged) {
+        if (entry.hasFile != 0) ::unlink(entry.file.c_str());
+        if (entry.hasFolder != 0) ::rmdir(entry.folder.c_str());
+    }
 }
 
 std::string files_LibraryPath(const std::string& path) {
     return path;
 }
-
-void files_RemoveOutputInProgress() {
-    // The library's temporary files have no name from the moment they are
-    // made, so the folder holds no more than the workbook.
-    if (outputRegistered != 0) ::unlink(outputInProgress.c_str());
-    if (folderRegistered != 0) ::rmdir(folderInProgress.c_str());
-}
-
 
 std::filesystem::path files_Path(const std::string& utf8) {
     return std::filesystem::path(utf8);

@@ -7,19 +7,21 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <vector>
 #include <windows.h>
 
 namespace {
 
-// The output in progress, for the console control handler's thread. The
-// lock keeps that thread from removing it while it is made, renamed or
-// removed here.
-SRWLOCK outputLock = SRWLOCK_INIT;
-std::wstring outputInProgress;
-bool outputRegistered = false;
-// The run's own folder of a workbook in progress, which holds outputInProgress.
-std::wstring folderInProgress;
-bool folderRegistered = false;
+// An active staged output as the console control handler's thread sees
+// it: its file, and the folder that holds it when it is a staged folder.
+// The lock keeps that thread from removing one while it is made, renamed or
+// removed here; an entry is used again once both are gone.
+struct Staged {
+    std::wstring file, folder;
+    bool hasFile = false, hasFolder = false;
+};
+SRWLOCK stagedLock = SRWLOCK_INIT;
+std::vector<Staged> staged;
 
 int errnoOf(DWORD error) {
     switch (error) {
@@ -91,6 +93,46 @@ std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
     return file;
 }
 
+// A staged file, made new: CREATE_NEW never opens an existing file or
+// follows a link. FILE_SHARE_DELETE: the console control handler may
+// remove it while it is open.
+bool makeStagedFile(StagedOutput& output) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        output.path = files_OutputName(output.finalPath, GetCurrentProcessId(), attempt);
+        handle = CreateFileW(widePath(output.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        output.file = streamOf(handle, _O_WRONLY, "wb");
+        if (output.file != nullptr) return true;
+        DeleteFileW(widePath(output.path).c_str());
+    }
+    errno = errnoOf(error);
+    return false;
+}
+
+// A staged folder: CreateDirectoryW fails on any name that exists, a link
+// included.
+bool makeStagedFolder(StagedOutput& output) {
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (unsigned attempt = 0; attempt < kOutputNameAttempts; ++attempt) {
+        const std::string folder = files_OutputName(output.finalPath, GetCurrentProcessId(), attempt);
+        if (CreateDirectoryW(widePath(folder).c_str(), nullptr)) {
+            output.folder = folder;
+            output.path = files_PathInFolder(folder, output.finalPath);
+            return true;
+        }
+        error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    errno = errnoOf(error);
+    return false;
+}
+
 bool flushToDisk(const std::wstring& path) {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -107,20 +149,23 @@ bool isFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Renames the output in progress over `to`. Another run renaming over the
-// same name at that moment, or a program reading the final file, denies
-// access for a while; the rename is tried again for up to five seconds then
-// (not when a folder stands there: that one stays).
+// Renames a staged output's file over its final name. Another run renaming
+// over the same name at that moment, or a program reading the final file,
+// denies access for a while; the rename is tried again for up to five
+// seconds then (not when a folder stands there: that one stays).
 // WRITE_THROUGH: back only once the new name is on the disk.
-bool renameOver(const std::wstring& from, const std::wstring& to, int& error) {
+bool renameOver(const StagedOutput& output, int& error) {
     constexpr int kAttempts = 100;
     constexpr DWORD kPauseMs = 50;
+    const std::wstring to = widePath(output.finalPath);
     for (int attempt = 1;; ++attempt) {
-        AcquireSRWLockExclusive(&outputLock);
-        const bool done = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        AcquireSRWLockExclusive(&stagedLock);
+        Staged& entry = staged[static_cast<std::size_t>(output.entry)];
+        const bool done =
+            MoveFileExW(entry.file.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         const DWORD failure = GetLastError();
-        if (done) outputRegistered = false;
-        ReleaseSRWLockExclusive(&outputLock);
+        if (done) entry.hasFile = false;
+        ReleaseSRWLockExclusive(&stagedLock);
         if (done) return true;
         error = errnoOf(failure);
         const bool busy = failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION;
@@ -233,113 +278,70 @@ PathKind files_PathKind(const std::string& path) {
     return type == FILE_TYPE_DISK ? kPathRegular : kPathOther;
 }
 
-std::FILE* files_CreateOutput(const std::string& finalPath, std::string& tempPath) {
-    AcquireSRWLockExclusive(&outputLock);
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::wstring wide;
-    DWORD error = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        tempPath = files_OutputName(finalPath, GetCurrentProcessId(), attempt);
-        wide = widePath(tempPath);
-        // CREATE_NEW: never an existing file or link. FILE_SHARE_DELETE: the
-        // console control handler may remove it while it is open.
-        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
-    }
-    std::FILE* file = nullptr;
-    if (handle != INVALID_HANDLE_VALUE) {
-        file = streamOf(handle, _O_WRONLY, "wb");
-        if (file == nullptr) {
-            DeleteFileW(wide.c_str());
-        } else {
-            outputInProgress = wide;
-            outputRegistered = true;
-        }
-    }
-    ReleaseSRWLockExclusive(&outputLock);
-    if (file == nullptr) errno = errnoOf(error);
-    return file;
-}
-
-bool files_CommitOutput(std::FILE* file, const std::string& tempPath, const std::string& finalPath) {
-    const std::wstring wideTemp = widePath(tempPath);
-    bool done = true;
-    int error = 0;
-    if (file != nullptr) {
-        done = std::fflush(file) == 0;
-        error = errno;
-        if (done && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == 0) {
-            done = false;
-            error = errnoOf(GetLastError());
-        }
-        if (std::fclose(file) != 0 && done) {
-            done = false;
-            error = errno;
-        }
-    } else if (!flushToDisk(wideTemp)) {
-        done = false;
-        error = errnoOf(GetLastError());
-    }
-    if (done) done = renameOver(wideTemp, widePath(finalPath), error);
-    if (done) return true;
-    files_DiscardOutput(nullptr, tempPath);
-    errno = error;
-    return false;
-}
-
-void files_DiscardOutput(std::FILE* file, const std::string& tempPath) {
-    if (file != nullptr) std::fclose(file);
-    AcquireSRWLockExclusive(&outputLock);
-    DeleteFileW(widePath(tempPath).c_str());
-    outputRegistered = false;
-    ReleaseSRWLockExclusive(&outputLock);
-}
-
-bool files_CreateOutputFolder(const std::string& finalPath, std::string& folder) {
-    AcquireSRWLockExclusive(&outputLock);
-    bool made = false;
-    DWORD error = ERROR_ALREADY_EXISTS;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts && !made; ++attempt) {
-        folder = files_OutputName(finalPath, GetCurrentProcessId(), attempt);
-        // Fails on any name that exists, a link included.
-        made = CreateDirectoryW(widePath(folder).c_str(), nullptr) != 0;
-        if (!made) error = GetLastError();
-        if (!made && error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
-    }
+bool files_StageOutput(StagedOutput& output, const std::string& finalPath, StageKind kind) {
+    output = StagedOutput{};
+    output.finalPath = finalPath;
+    AcquireSRWLockExclusive(&stagedLock);
+    const bool made = kind == kStagedFile ? makeStagedFile(output) : makeStagedFolder(output);
     if (made) {
-        folderInProgress = widePath(folder);
-        outputInProgress = widePath(files_PathInFolder(folder, finalPath));
-        folderRegistered = outputRegistered = true;
+        std::size_t entry = 0;
+        while (entry < staged.size() && (staged[entry].hasFile || staged[entry].hasFolder)) ++entry;
+        if (entry == staged.size()) staged.emplace_back();
+        staged[entry] = Staged{.file = widePath(output.path),
+                               .folder = kind == kStagedFolder ? widePath(output.folder) : L"",
+                               .hasFile = true,
+                               .hasFolder = kind == kStagedFolder};
+        output.entry = static_cast<int>(entry);
     }
-    ReleaseSRWLockExclusive(&outputLock);
-    if (!made) errno = errnoOf(error);
+    ReleaseSRWLockExclusive(&stagedLock);
     return made;
 }
 
-bool files_CommitFromFolder(const std::string& folder, const std::string& finalPath) {
-    const std::wstring file = widePath(files_PathInFolder(folder, finalPath));
+bool files_CommitOutput(StagedOutput& output) {
+    bool done = true;
     int error = 0;
-    bool done = flushToDisk(file);
-    if (!done) error = errnoOf(GetLastError());
-    if (done) done = renameOver(file, widePath(finalPath), error);
-    files_DiscardFolder(folder);
-    if (!done) errno = error;
+    if (output.file != nullptr) {
+        done = std::fflush(output.file) == 0;
+        error = errno;
+        if (done && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output.file)))) == 0) {
+            done = false;
+            error = errnoOf(GetLastError());
+        }
+        if (std::fclose(output.file) != 0 && done) {
+            done = false;
+            error = errno;
+        }
+        output.file = nullptr;
+    } else if (!flushToDisk(widePath(output.path))) {
+        done = false;
+        error = errnoOf(GetLastError());
+    }
+    if (done) done = renameOver(output, error);
+    files_DiscardOutput(output);
+    errno = error;
     return done;
 }
 
-void files_DiscardFolder(const std::string& folder) {
-    AcquireSRWLockExclusive(&outputLock);
-    removeFolder(widePath(folder), false);
-    folderRegistered = outputRegistered = false;
-    ReleaseSRWLockExclusive(&outputLock);
+void files_DiscardOutput(StagedOutput& output) {
+    if (output.file != nullptr) std::fclose(output.file);
+    output.file = nullptr;
+    if (output.entry < 0) return;
+    AcquireSRWLockExclusive(&stagedLock);
+    Staged& entry = staged[static_cast<std::size_t>(output.entry)];
+    if (entry.hasFile) DeleteFileW(entry.file.c_str());
+    if (entry.hasFolder) removeFolder(entry.folder, false);
+    entry.hasFile = false;
+    entry.hasFolder = false;
+    ReleaseSRWLockExclusive(&stagedLock);
+    output.entry = -1;
 }
 
-void files_RemoveOutputInProgress() {
+void files_RemoveStagedOutputs() {
     // The lock stays taken: the process ends next, and the main thread must
-    // not rename the file in between.
-    AcquireSRWLockExclusive(&outputLock);
-    if (outputRegistered) DeleteFileW(outputInProgress.c_str());
-    if (folderRegistered) removeFolder(folderInProgress, true);
+    // not rename a file in between.
+    AcquireSRWLockExclusive(&stagedLock);
+    for (const Staged& entry : staged) {
+        if (entry.hasFile) DeleteFileW(entry.file.c_str());
+        if (entry.hasFolder) removeFolder(entry.folder, true);
+    }
 }

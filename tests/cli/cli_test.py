@@ -314,6 +314,19 @@ class CommandTest(unittest.TestCase):
                     self.assertEqual(f.read(), b"not the export's\n")
                 self.assertFalse(os.path.lexists(nowhere))
 
+    def test_every_output_gets_the_mode_of_any_new_file(self):
+        # Made under a name of the run's own first, yet readable as the
+        # user's umask says, like any file the user makes.
+        for mask in (0o022, 0o077, 0o002):
+            with self.subTest(umask=oct(mask)):
+                for form in ("csv", "xlsx"):
+                    run = self.run_tool("--slot", "current", "--table", "ydata", "--format", form,
+                                        "--output", self.out, preexec=lambda mask=mask: os.umask(mask))
+                    self.assertEqual(run.code, 0, run.stderr)
+                for name in ("Ydata-current.csv", "velkart736-current.xlsx"):
+                    mode = stat.S_IMODE(os.stat(os.path.join(self.out, name)).st_mode)
+                    self.assertEqual(mode, 0o666 & ~mask, name)
+
     def test_standard_output_onto_a_full_disk_counts_the_whole_rows_that_reached_it(self):
         saved = os.path.join(self.work, "saved.csv")
 
