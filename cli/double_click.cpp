@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/options.h"
+#include "cli/outcome.h"
 #include "cli/system.h"
 #include "export/files.h"
 #include "i18n/i18n.h"
@@ -11,10 +12,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void say(const std::string& message) {
-    cli_WriteError(std::string(kProgram) + ": " + message + "\n");
-}
 
 // A game's folder holds its data folder, its save folder, or both.
 bool holdsGame(const std::string& game) {
@@ -47,13 +44,13 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
     if (!gameToRead(args, programFolder, game)) {
         code = run(args);
     } else if (!holdsGame(game)) {
-        say(i18n_Format(_("no game found in %s: it has no data or save folder. Put this folder beside the "
+        cli_Say(i18n_Format(_("no game found in %s: it has no data or save folder. Put this folder beside the "
                           "game's data and save folders, or drop the game's folder on %s"),
                         {cli_ShowPath(game), std::string(kProgram) + ".exe"}));
         code = kExitFileFailed;
     } else {
         code = run({args[0], "--format", "xlsx", "--game", game, "--output", programFolder});
-        if (code != kExitUsage) say(i18n_Format(_("the workbooks are in %s"), {cli_ShowPath(programFolder)}));
+        if (code != kExitUsage) cli_Say(i18n_Format(_("the workbooks are in %s"), {cli_ShowPath(programFolder)}));
     }
     cli_WaitForKey(_("Press any key to close"));
     return code;

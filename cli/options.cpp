@@ -8,6 +8,7 @@
 #include <getopt.h>
 #include <string_view>
 
+#include "cli/formats.h"
 #include "cli/system.h"
 #include "i18n/i18n.h"
 
@@ -107,8 +108,9 @@ bool parseTable(std::string_view text, Options& options) {
 }
 
 bool parseFormat(std::string_view text, Options& options) {
-    if (text != "csv" && text != "xlsx") return false;
-    options.format = text == "csv" ? kFormatCsv : kFormatXlsx;
+    const OutputFormat* format = cli_FindFormat(std::string(text));
+    if (format == nullptr) return false;
+    options.formats = {format};
     return true;
 }
 
@@ -122,6 +124,7 @@ std::string cli_TableOption(const TableDescription& table) {
 
 int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
     options.tables.assign(export_Tables().begin(), export_Tables().end());
+    options.formats = {&cli_Formats().front()};
     // The values getopt_long answers with lie above every character, so that
     // an unknown short option's character can never be taken for one of them.
     enum { kGame = 256, kSlot, kTable, kFormat, kOutput, kStdout, kHelp, kVersion };
@@ -197,8 +200,10 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
         return usageError(i18n_Format(_("unexpected argument '%s'"), {arg}));
     }
     if (options.toStdout && options.outputGiven) return usageError(_("--output and --stdout exclude each other"));
-    if (options.toStdout && options.format == kFormatXlsx)
-        return usageError(_("--stdout writes CSV only: a workbook goes to a file"));
+    for (const OutputFormat* format : options.formats) {
+        if (options.toStdout && !format->streams)
+            return usageError(_("--stdout writes CSV only: a workbook goes to a file"));
+    }
     if (options.toStdout && (options.allSlots || options.tables.size() != 1))
         return usageError(_("--stdout writes one table: name one --slot and one --table"));
     return -1;

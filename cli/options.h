@@ -7,17 +7,14 @@
 #include "export/export.h"
 #include "export/tables.h"
 
-enum OutputFormat {
-    kFormatCsv,   // a CSV file per slot and table, as the window writes them
-    kFormatXlsx,  // a workbook per slot, a sheet per table
-};
+struct OutputFormat;
 
 struct Options {
     std::string game = "..";
     SaveSlot firstSlot = 0, lastSlot = kSlotCount - 1;
     bool allSlots = true;
     std::vector<const TableDescription*> tables;  // asked for, in the order export_Tables() gives them
-    OutputFormat format = kFormatCsv;
+    std::vector<const OutputFormat*> formats;  // asked for: the default format unless --format names another
     std::string output = ".";
     bool toStdout = false, outputGiven = false;
 };

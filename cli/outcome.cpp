@@ -1,0 +1,103 @@
+// outcome.cpp - the command's lines and exit codes: each table's line says
+// its slot, its table, the rows written and how it ended.
+#include "cli/outcome.h"
+
+#include "cli/system.h"
+#include "export/files.h"
+#include "i18n/i18n.h"
+
+namespace {
+
+// How an export of `table` that ran to one of its ends ended, and its exit code.
+int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
+                std::string& text) {
+    const InputFileDescription& file = export_InputFile(out.file);
+    // TRANSLATORS: "at byte 2410 (record 3) of ../data/dat/r_kiroku.dat"
+    const std::string where = i18n_Format(_("at byte %s (record %s) of %s"),
+                                          {std::to_string(out.offset),
+                                           std::to_string(out.offset / file.recordSize + 1), inputPath});
+    const char* first = export_InputFile(table.inputs.front()).name;
+    if (out.last == kRecordFailed) {
+        text = i18n_Format(_("cannot read %s: %s"),
+                           {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
+        return kExitFileFailed;
+    }
+    if (out.last == kRecordCut) {
+        text = i18n_Format(_("stopped early: a record cut short %s"), {where});
+        return kExitStoppedEarly;
+    }
+    switch (out.reason) {
+        case kEndRetiredFile:
+        case kEndChampionFile:
+            text = i18n_Format(_("complete: %s read to its end"), {file.name});
+            return kExitOk;
+        case kEndCareerFile:
+            text = i18n_Format(_("stopped early: %s ended before %s, %s"), {file.name, first, where});
+            return kExitStoppedEarly;
+        case kEndIdMismatch:
+            text = i18n_Format(_("stopped early: the wrestler identifiers of %s and %s differ %s"),
+                               {first, file.name, where});
+            return kExitStoppedEarly;
+    }
+    return kExitStoppedEarly;
+}
+
+}  // namespace
+
+int cli_Worse(int a, int b) {
+    auto rank = [](int code) { return code == kExitFileFailed ? 2 : code == kExitStoppedEarly ? 1 : 0; };
+    return rank(b) > rank(a) ? b : a;
+}
+
+void cli_Say(const std::string& message) {
+    cli_WriteError(std::string(kProgram) + ": " + message + "\n");
+}
+
+std::string cli_ErrorText(int error) {
+    return error != 0 ? i18n_SystemError(error) : _("failed");
+}
+
+std::string cli_PathFailure(const std::string& path, int error) {
+    switch (files_PathKind(path)) {
+        case kPathMissing: return _("no such file");
+        case kPathFolder:
+        case kPathOther: return _("not a regular file");
+        case kPathRegular:
+        case kPathUnknown: break;
+    }
+    return cli_ErrorText(error);
+}
+
+std::string cli_Label(SaveSlot slot, const TableDescription& table) {
+    return std::string(kSlotNames[slot]) + " " + cli_TableOption(table);
+}
+
+int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
+                        const ExportOutcome& out, const std::string& target, std::string& how) {
+    const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
+    switch (out.status) {
+        case kExportFinished: return describeEnd(table, out, input, how);
+        case kExportInputFailed:
+            how = i18n_Format(_("cannot open %s: %s"),
+                              {input, cli_PathFailure(export_SlotPath(options.game, slot, out.file), out.error)});
+            break;
+        case kExportOutputFailed:
+            how = i18n_Format(_("cannot create %s: %s"), {target, cli_ErrorText(out.error)});
+            break;
+        case kExportWriteFailed:
+            how = i18n_Format(_("cannot write %s: %s"), {target, cli_ErrorText(out.error)});
+            break;
+        case kExportQuit: how = _("interrupted"); break;
+    }
+    return kExitFileFailed;
+}
+
+void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how) {
+    // TRANSLATORS: "save1 rdata: 120 rows written to Rdata-save1.csv; complete: ..."
+    cli_Say(i18n_Format(i18n_Plural("%s: %s row written to %s; %s", "%s: %s rows written to %s; %s", rows),
+                        {label, std::to_string(rows), target, how}));
+}
+
+void cli_SayNotWritten(const std::string& label, const std::string& why) {
+    cli_Say(i18n_Format(_("%s: not written: %s"), {label, why}));
+}

@@ -1,0 +1,28 @@
+// outcome.h - how the command words what happened: a line per table on
+// standard error, and the exit code each outcome earns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/options.h"
+#include "export/export.h"
+#include "export/tables.h"
+
+// The worse of two exit codes: 2 over 3 over 0.
+int cli_Worse(int a, int b);
+// Writes "velkart736-export: `message`" as a line on standard error.
+void cli_Say(const std::string& message);
+// A system error in words; a failure without one is said as "failed".
+std::string cli_ErrorText(int error);
+// Why `path` could not be opened or replaced, in plain words.
+std::string cli_PathFailure(const std::string& path, int error);
+// A table of a slot as the lines name it: "save1 rdata".
+std::string cli_Label(SaveSlot slot, const TableDescription& table);
+// How one table's export into `target` went, in words (`how`), and its exit code.
+int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
+                        const ExportOutcome& out, const std::string& target, std::string& how);
+// The line of a table written into `target`, and how it ended.
+void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how);
+// The line for a table that left no file, and why.
+void cli_SayNotWritten(const std::string& label, const std::string& why);

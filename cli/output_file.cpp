@@ -1,0 +1,93 @@
+// output_file.cpp - one file of an output format: staged, opened, filled
+// with its tables, finished and put in place, or dropped with the earlier
+// file left as it was; then a line per table.
+#include "cli/output_file.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "cli/outcome.h"
+#include "cli/system.h"
+#include "export/files.h"
+#include "i18n/i18n.h"
+
+namespace {
+
+// A table gets its part of a file (a sheet) once its inputs are open and
+// the part is begun, even when it stops or fails later.
+bool hasPart(const ExportOutcome& out) {
+    return out.status != kExportInputFailed && out.status != kExportOutputFailed;
+}
+
+struct TableRun {
+    const TableDescription* table;
+    ExportOutcome out;
+    std::string how;
+    int code;
+};
+
+}  // namespace
+
+int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot slot,
+                  std::span<const TableDescription* const> tables) {
+    const std::string finalPath = export_JoinPath(options.output, format.fileName(slot, *tables.front()));
+    const std::string target = options.toStdout ? _("standard output") : cli_ShowPath(finalPath);
+    std::string failure;
+    StagedOutput staged;
+    if (options.toStdout) {
+        staged.file = stdout;
+    } else if (!files_StageOutput(staged, finalPath, format.stage)) {
+        failure = i18n_Format(_("cannot create %s: %s"), {target, cli_ErrorText(errno)});
+    }
+    void* writer = nullptr;
+    if (failure.empty()) {
+        writer = format.open(staged, slot, options, failure);
+        if (writer == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
+    }
+    std::vector<TableRun> runs;
+    bool anyPart = false, partFailed = false;
+    for (const TableDescription* table : tables) {
+        TableRun run{table, {}, failure, kExitFileFailed};
+        // Once a part failed there will be no file: the tables after it are not read.
+        if (writer != nullptr && !partFailed) {
+            run.out = export_WriteTable(*table, slot, options.game, format.sink(writer), ExportProgress{});
+            run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how);
+            if (std::string fault = format.fault(writer); !fault.empty()) run.how = fault;
+            anyPart = anyPart || hasPart(run.out);
+            if (hasPart(run.out) && run.code == kExitFileFailed) {
+                partFailed = true;
+                failure = i18n_Format(_("%s failed, so %s is left as it was"), {cli_Label(slot, *table), target});
+            }
+        }
+        runs.push_back(run);
+    }
+    if (writer != nullptr && (partFailed || !anyPart)) {
+        // Nothing to put in place: the file is not even finished.
+        format.discard(writer);
+        if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
+    } else if (writer != nullptr) {
+        std::string message;
+        if (!format.commit(writer, message))
+            failure = i18n_Format(_("cannot write %s: %s"), {target, message});
+        else if (!options.toStdout && !files_CommitOutput(staged))
+            failure = i18n_Format(_("cannot replace %s: %s"), {target, cli_PathFailure(finalPath, errno)});
+    }
+    // Whatever was not put in place goes; standard output stays open.
+    if (!options.toStdout) files_DiscardOutput(staged);
+
+    // Standard output has every row that reached it, whatever happened after.
+    const bool written = options.toStdout || (writer != nullptr && failure.empty());
+    int code = kExitOk;
+    for (const TableRun& run : runs) {
+        const std::string label = cli_Label(slot, *run.table);
+        if (written && (options.toStdout || hasPart(run.out))) {
+            cli_SayWritten(label, run.out.rows, target, run.how);
+            code = cli_Worse(code, run.code);
+        } else {
+            const bool ownFault = run.code == kExitFileFailed && !run.how.empty();
+            cli_SayNotWritten(label, ownFault ? run.how : failure);
+            code = cli_Worse(code, kExitFileFailed);
+        }
+    }
+    return code;
+}
