@@ -1,9 +1,10 @@
 // files.h - the little the exporters and the command need from the
 // operating system beyond standard C++: opening an input without ever
-// blocking (a named pipe with no writer would hang the window in open) and
-// reading only the bytes asked for, asking what a path is, cutting a CSV
-// back to its last whole row after a failed write, and output files that
-// appear whole or not at all. Paths are UTF-8 on every platform (Windows
+// blocking (a named pipe with no writer would hang the window in open),
+// reading only the bytes asked for, many reads in one call, asking the
+// system to read ahead of a slow disk, asking what a path is, cutting a
+// CSV back to its last whole row after a failed write, and output files
+// that appear whole or not at all. Paths are UTF-8 on every platform (Windows
 // gets them through its wide calls). One definition per platform, in
 // files_posix.cpp and files_windows.cpp; files.cpp holds what both share.
 #pragma once
@@ -19,6 +20,9 @@
 struct InputFile {
     std::intptr_t handle = -1;  // a file descriptor (POSIX) or a HANDLE (Windows); -1 when none
     std::uint64_t size = 0;
+    // The platform's means of reading a batch in one call (an io_uring on
+    // Linux), made at the file's first batch and freed when it is closed.
+    void* batch = nullptr;
 };
 
 // Opens `path` for reading if it is a regular file. False for anything else,
@@ -30,6 +34,33 @@ bool files_OpenInput(const std::string& path, InputFile& file);
 std::int64_t files_ReadAt(const InputFile& file, std::uint64_t offset, unsigned char* bytes, std::size_t count);
 // Closes an input file that may not have been opened.
 void files_CloseInput(InputFile& file);
+
+// One read of a batch: `count` bytes at `offset` into `bytes`. `got` answers
+// how many came (fewer only where the file ends), or -1 with `error`.
+struct ReadRequest {
+    std::uint64_t offset;
+    unsigned char* bytes;
+    std::size_t count;
+    std::int64_t got;
+    int error;
+};
+enum ReadWay {
+    // Data the system most likely holds in memory: as few calls as the
+    // platform allows for the whole batch, each read first asked to take
+    // only what is in memory where the platform can ask that.
+    kReadProbing,
+    // Data coming from the disk: one read after another, in file order,
+    // so the disk serves them as the read-ahead queued them.
+    kReadInOrder,
+};
+// Reads every request of `requests`. True when a probing read showed that
+// the data had to come from the disk; false when it did not, or the
+// platform cannot tell.
+bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way);
+// Has the system start reading `count` bytes at `offset` into its cache,
+// without waiting for them. False where the platform has no such advice:
+// the reader then reads ahead itself, in large pieces.
+bool files_AdviseRead(const InputFile& file, std::uint64_t offset, std::uint64_t count);
 // Cuts an open, unbuffered file to its first `size` bytes; false when it cannot.
 bool files_TruncateFile(std::FILE* file, std::uint64_t size);
 

@@ -3,14 +3,20 @@
 // where paths are bytes already.
 #include "export/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef VELKART_IO_URING
+#include <liburing.h>
+#endif
 
 namespace {
 
@@ -147,7 +153,147 @@ std::int64_t files_ReadAt(const InputFile& file, std::uint64_t offset, unsigned 
     return static_cast<std::int64_t>(done);
 }
 
+namespace {
+
+// Reads the rest of `request` after its first `done` bytes, up to its end
+// or the file's; a failure leaves got at -1 with the error.
+void readRest(const InputFile& file, ReadRequest& request, std::size_t done) {
+    const std::int64_t got = files_ReadAt(file, request.offset + done, request.bytes + done, request.count - done);
+    request.got = got < 0 ? -1 : static_cast<std::int64_t>(done) + got;
+    request.error = got < 0 ? errno : 0;
+}
+
+// What a read that asked for cached bytes only answered: `got` bytes (or
+// -error). Reads the rest blocking and answers whether the disk was needed.
+bool finishProbed(const InputFile& file, ReadRequest& request, long got) {
+    if (got >= 0 && static_cast<std::size_t>(got) == request.count) {
+        request.got = got;
+        request.error = 0;
+        return false;
+    }
+    if (got < 0 && got != -EAGAIN && got != -EINTR && got != -EOPNOTSUPP) {
+        request.got = -1;
+        request.error = static_cast<int>(-got);
+        return false;
+    }
+    // Short: the file's end, or bytes not in memory; EOPNOTSUPP: a file
+    // system that cannot tell (FUSE, for one), and the reader times it.
+    const std::size_t done = got > 0 ? static_cast<std::size_t>(got) : 0;
+    readRest(file, request, done);
+    return got == -EAGAIN || (got >= 0 && request.got > static_cast<std::int64_t>(done));
+}
+
+#ifdef VELKART_IO_URING
+
+constexpr unsigned kRingEntries = 64;
+
+// Set once the kernel refused a ring (a seccomp filter, an old kernel) or
+// one failed: every read is a plain one from then on.
+bool ringRefused = false;
+
+// The ring of `file`, made at its first batch; null when there is none.
+io_uring* ringOf(InputFile& file) {
+    if (file.batch == nullptr && !ringRefused) {
+        auto* ring = new io_uring;
+        if (io_uring_queue_init(kRingEntries, ring, 0) == 0) {
+            file.batch = ring;
+        } else {
+            delete ring;
+            ringRefused = true;
+        }
+    }
+    return static_cast<io_uring*>(file.batch);
+}
+
+// Reads up to kRingEntries requests with one system call, each asking for
+// cached bytes only. The requests it could not submit get a plain read.
+bool ringBatch(io_uring& ring, const InputFile& file, ReadRequest* requests, unsigned count) {
+    const int fd = static_cast<int>(file.handle);
+    for (unsigned i = 0; i < count; ++i) {
+        io_uring_sqe* sqe = io_uring_get_sqe(&ring);
+        io_uring_prep_read(sqe, fd, requests[i].bytes, static_cast<unsigned>(requests[i].count), requests[i].offset);
+        sqe->rw_flags = RWF_NOWAIT;
+        io_uring_sqe_set_data64(sqe, i);
+    }
+    int submitted = io_uring_submit_and_wait(&ring, count);
+    if (submitted == -EINTR) submitted = static_cast<int>(count);  // taken, but the wait was cut short
+    bool broken = submitted < static_cast<int>(count);  // what was not taken must never go in later
+    bool fromDisk = false;
+    bool answered[kRingEntries] = {};
+    for (int reaped = 0; reaped < submitted; ++reaped) {
+        io_uring_cqe* cqe = nullptr;
+        int waited;
+        while ((waited = io_uring_wait_cqe(&ring, &cqe)) == -EINTR) {
+        }
+        if (waited < 0) {  // cannot happen with entries in flight; read the rest plainly
+            broken = true;
+            break;
+        }
+        const std::uint64_t i = io_uring_cqe_get_data64(cqe);
+        const long got = cqe->res;
+        io_uring_cqe_seen(&ring, cqe);
+        answered[i] = true;
+        fromDisk = finishProbed(file, requests[i], got) || fromDisk;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        if (!answered[i]) readRest(file, requests[i], 0);
+    }
+    if (broken) ringRefused = true;
+    return fromDisk;
+}
+
+#endif
+
+}  // namespace
+
+bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way) {
+    bool fromDisk = false;
+    if (way == kReadInOrder) {
+        for (std::size_t i = 0; i < count; ++i) readRest(file, requests[i], 0);
+        return false;
+    }
+    std::size_t done = 0;
+#ifdef VELKART_IO_URING
+    while (done < count && !ringRefused && ringOf(file) != nullptr) {
+        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(kRingEntries, count - done));
+        fromDisk = ringBatch(*ringOf(file), file, requests + done, chunk) || fromDisk;
+        done += chunk;
+    }
+#endif
+    bool canProbe = true;
+    for (std::size_t i = done; i < count; ++i) {
+        ReadRequest& request = requests[i];
+#ifdef RWF_NOWAIT
+        if (canProbe) {
+            iovec piece{request.bytes, request.count};
+            const ssize_t got = ::preadv2(static_cast<int>(file.handle), &piece, 1, static_cast<off_t>(request.offset), RWF_NOWAIT);
+            if (got == -1 && errno == EOPNOTSUPP) canProbe = false;
+            fromDisk = finishProbed(file, request, got == -1 ? -errno : got) || fromDisk;
+            continue;
+        }
+#endif
+        readRest(file, request, 0);
+    }
+    return fromDisk;
+}
+
+bool files_AdviseRead(const InputFile& file, std::uint64_t offset, std::uint64_t count) {
+#ifdef POSIX_FADV_WILLNEED
+    return ::posix_fadvise(static_cast<int>(file.handle), static_cast<off_t>(offset), static_cast<off_t>(count),
+                           POSIX_FADV_WILLNEED) == 0;
+#else
+    return false;
+#endif
+}
+
 void files_CloseInput(InputFile& file) {
+#ifdef VELKART_IO_URING
+    if (file.batch != nullptr) {
+        io_uring_queue_exit(static_cast<io_uring*>(file.batch));
+        delete static_cast<io_uring*>(file.batch);
+    }
+#endif
+    file.batch = nullptr;
     // Nothing was written to it, so a failing close loses nothing.
     if (file.handle != -1) ::close(static_cast<int>(file.handle));
     file.handle = -1;

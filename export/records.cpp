@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -47,40 +48,106 @@ void export_StartRecords(RecordReader& reader, const TableDescription& table, Sa
     reader.windowSize = kWindowSize;
     for (const ByteRange& range : reader.ranges) reader.windowSize = std::max<std::size_t>(reader.windowSize, range.end - range.begin);
     reader.window.reset(new unsigned char[reader.windowSize]);
-    reader.windowStart = 0;
-    reader.windowBytes = 0;
+    reader.pieces.clear();
+    reader.pieces.reserve(kBatchReads);
+    reader.piece = 0;
     reader.rangeData.assign(reader.ranges.size(), nullptr);
     reader.bytes.reset(new unsigned char[reader.recordSize]());
+    reader.cold = false;
+    reader.readsAhead = false;
+    reader.advisedTo = 0;
 }
 
 namespace {
 
-// Fills the window from range `index` of record `number` on: that range and
-// every later one (of this record and the next ones) that lies within
-// kRangeGap of the one before and the window's size of the first. False, with
-// errno, when the read fails.
-bool fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
-    const std::uint64_t first = number * reader.recordSize + reader.ranges[index].begin;
-    std::uint64_t end = number * reader.recordSize + reader.ranges[index].end;
-    for (;;) {
-        if (++index == reader.ranges.size()) {
-            index = 0;
-            ++number;
+// Keeps the system's read-ahead kAdviseAhead bytes ahead of `offset`, in
+// kAdvicePiece pieces: the kernel takes one piece of advice no larger than
+// the disk's read-ahead, and reads the pieces in the order they came. Where
+// the system takes no advice, the reader reads ahead itself from now on.
+void adviseAhead(RecordReader& reader, std::uint64_t offset) {
+    const std::uint64_t until = std::min(reader.file.size, offset + kAdviseAhead);
+    reader.advisedTo = std::max(reader.advisedTo, offset - offset % kAdvicePiece);
+    while (reader.advisedTo < until) {
+        if (!files_AdviseRead(reader.file, reader.advisedTo, kAdvicePiece)) {
+            reader.readsAhead = true;
+            return;
         }
-        const std::uint64_t record = number * reader.recordSize;
-        const std::uint64_t begin = record + reader.ranges[index].begin;
-        const std::uint64_t rangeEnd = record + reader.ranges[index].end;
-        if (begin > end + kRangeGap || rangeEnd - first > reader.windowSize || rangeEnd > reader.file.size) break;
-        end = rangeEnd;
+        reader.advisedTo += kAdvicePiece;
     }
-    const std::int64_t got = files_ReadAt(reader.file, first, reader.window.get(), end - first);
-    reader.windowStart = first;
-    reader.windowBytes = got < 0 ? 0 : static_cast<std::size_t>(got);
-    return got >= 0;
 }
 
-bool inWindow(const RecordReader& reader, std::uint64_t begin, std::uint64_t end) {
-    return begin >= reader.windowStart && end <= reader.windowStart + reader.windowBytes;
+// Plans the next batch from range `index` of record `number` on, into
+// reader.pieces. A piece takes a range and every later one (of this record
+// and the next ones) within the gap of the one before, as long as the
+// window holds it and the file's size does; a batch ends at kBatchReads
+// pieces or a full window. The file's first batch is one piece: it tells
+// whether the file is in memory before more reads wait for the disk. One
+// piece too where the reader reads ahead itself.
+void planBatch(RecordReader& reader, std::uint64_t number, std::size_t index) {
+    const std::uint64_t gap = reader.readsAhead ? kAheadPiece : kRangeGap;
+    const std::size_t most = reader.readsAhead || reader.pieces.empty() ? 1 : kBatchReads;
+    reader.pieces.clear();
+    std::size_t used = 0;
+    for (;;) {
+        const std::uint64_t first = number * reader.recordSize + reader.ranges[index].begin;
+        std::uint64_t end = number * reader.recordSize + reader.ranges[index].end;
+        // The first range always fits: the caller saw the file hold its record.
+        if (!reader.pieces.empty() && (end > reader.file.size || used + (end - first) > reader.windowSize)) return;
+        for (;;) {
+            if (++index == reader.ranges.size()) {
+                index = 0;
+                ++number;
+            }
+            const std::uint64_t record = number * reader.recordSize;
+            const std::uint64_t begin = record + reader.ranges[index].begin;
+            const std::uint64_t rangeEnd = record + reader.ranges[index].end;
+            if (begin > end + gap || used + (rangeEnd - first) > reader.windowSize || rangeEnd > reader.file.size) break;
+            end = rangeEnd;
+        }
+        reader.pieces.push_back(ReadRequest{.offset = first, .bytes = &reader.window[used],
+                                            .count = static_cast<std::size_t>(end - first), .got = 0, .error = 0});
+        used += static_cast<std::size_t>(end - first);
+        if (reader.pieces.size() == most) return;
+    }
+}
+
+// Reads the next batch from range `index` of record `number` on. While the
+// file looks to be in memory the batch is read probing; the first batch
+// that shows otherwise turns the reader cold: advice ahead from then on,
+// or large pieces where the system takes none.
+void fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
+    if (reader.readsAhead && reader.windowSize < kAheadPiece) {
+        reader.window.reset(new unsigned char[kAheadPiece]);
+        reader.windowSize = kAheadPiece;
+    }
+    planBatch(reader, number, index);
+    reader.piece = 0;
+    if (reader.cold) {
+        if (!reader.readsAhead) adviseAhead(reader, reader.pieces.front().offset);
+        files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadInOrder);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool fromDisk = files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
+    // Where the platform cannot tell, the time of the file's first batch does.
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    if (number == 0 && index == 0 && took.count() >= kDiskReadMicroseconds) fromDisk = true;
+    if (fromDisk) {
+        reader.cold = true;
+        const ReadRequest& last = reader.pieces.back();
+        adviseAhead(reader, last.offset + last.count);
+    }
+}
+
+// The piece of the last batch that was to hold bytes `begin` to `end`, or
+// null when none was; the search goes on from the piece found last.
+const ReadRequest* pieceOf(RecordReader& reader, std::uint64_t begin, std::uint64_t end) {
+    while (reader.piece < reader.pieces.size() &&
+           reader.pieces[reader.piece].offset + reader.pieces[reader.piece].count <= begin)
+        ++reader.piece;
+    if (reader.piece == reader.pieces.size()) return nullptr;
+    const ReadRequest& piece = reader.pieces[reader.piece];
+    return begin >= piece.offset && end <= piece.offset + piece.count ? &piece : nullptr;
 }
 
 }  // namespace
@@ -92,7 +159,8 @@ RecordRead export_ReadRecord(RecordReader& reader) {
     if (reader.file.size - start < reader.recordSize) return kRecordCut;
     for (std::size_t i = 0; i < reader.ranges.size(); ++i) {
         const std::uint64_t begin = start + reader.ranges[i].begin, end = start + reader.ranges[i].end;
-        if (!inWindow(reader, begin, end)) {
+        const ReadRequest* piece = pieceOf(reader, begin, end);
+        if (piece == nullptr) {
             // The ranges before this one leave the window: keep them.
             // A range an earlier refill of this record kept is there already.
             for (std::size_t kept = 0; kept < i; ++kept) {
@@ -101,11 +169,16 @@ RecordRead export_ReadRecord(RecordReader& reader) {
                 if (reader.rangeData[kept] != place) std::memcpy(place, reader.rangeData[kept], range.end - range.begin);
                 reader.rangeData[kept] = place;
             }
-            if (!fillWindow(reader, number, i)) return kRecordFailed;
-            // Shorter than its size said: the file was cut while being read.
-            if (!inWindow(reader, begin, end)) return kRecordCut;
+            fillWindow(reader, number, i);
+            piece = &reader.pieces.front();
         }
-        reader.rangeData[i] = &reader.window[begin - reader.windowStart];
+        if (piece->got < 0) {
+            errno = piece->error;
+            return kRecordFailed;
+        }
+        // Shorter than its size said: the file was cut while being read.
+        if (end > piece->offset + static_cast<std::uint64_t>(piece->got)) return kRecordCut;
+        reader.rangeData[i] = piece->bytes + (begin - piece->offset);
     }
     return kRecordWhole;
 }

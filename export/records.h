@@ -26,24 +26,43 @@ struct RecordReader {
     std::uint64_t recordSize = 0;
     std::vector<ByteRange> ranges;  // in order, each more than kRangeGap from the next
     std::uint64_t next = 0;         // the number of the record read next
-    // Bytes of the file from `windowStart`, `windowBytes` of them: one read
-    // takes every range up to kWindowSize bytes on, this record's and the
-    // next records', as long as no two lie more than kRangeGap apart.
+    // The last batch of reads, in file order: each piece takes a range and
+    // every later one (this record's and the next records') that lies within
+    // kRangeGap of the one before; the pieces lie one after another in
+    // `window`, as many as it holds, up to kBatchReads of them.
     std::unique_ptr<unsigned char[]> window;
     std::size_t windowSize = 0;  // kWindowSize, or the largest range when that is larger
-    std::uint64_t windowStart = 0;
-    std::size_t windowBytes = 0;
+    std::vector<ReadRequest> pieces;
+    std::size_t piece = 0;  // the piece the last range found lay in
     // Where each range of the record last read lies: in the window, or in
     // `bytes` when a later range of the record needed the window refilled.
     std::vector<const unsigned char*> rangeData;
     std::unique_ptr<unsigned char[]> bytes;
+    // Once a read shows the file is not in memory: the system is advised to
+    // read kAdviseAhead bytes ahead of the reads, up to `advisedTo`; where it
+    // takes no advice, `readsAhead` and the reader reads large pieces itself.
+    bool cold = false;
+    bool readsAhead = false;
+    std::uint64_t advisedTo = 0;
 };
 
 // Ranges closer than this are read as one: a read costs about as much as
 // copying a few thousand bytes.
 constexpr std::uint32_t kRangeGap = 4096;
-// The most one read takes, unless one range is larger.
-constexpr std::size_t kWindowSize = 65536;
+// The most one batch reads, unless one range is larger: some 200 retired
+// records in one piece, or the ranges of some 60 career records in as many.
+constexpr std::size_t kWindowSize = 256u << 10;
+constexpr std::size_t kBatchReads = 64;
+// A file not in memory: read-ahead advice is kept this far ahead of the
+// reads, in pieces of the size a desktop's disk reads ahead by default.
+constexpr std::uint64_t kAdviseAhead = 16u << 20;
+constexpr std::uint64_t kAdvicePiece = 128u << 10;
+// Where the system takes no advice, a file not in memory is read in pieces
+// this large, ranges and the bytes between them alike.
+constexpr std::size_t kAheadPiece = 1u << 20;
+// A first read that takes this long came from the disk, where the platform
+// cannot ask for memory only.
+constexpr std::int64_t kDiskReadMicroseconds = 2000;
 
 // Sets `reader` to read the records of `input`, the open `file` of `table`,
 // from the first: of each record the ranges that hold `table`'s fields.

@@ -17,7 +17,7 @@ need_packages() {
 
 # The packages every build needs (gettext: msgfmt compiles the message catalog).
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-ipafont-gothic
-    libxlsxwriter-dev libminizip-dev python3 gettext)
+    libxlsxwriter-dev libminizip-dev python3 gettext liburing-dev)
 
 # project_version BUILD_DIR: the version project() set in that build.
 project_version() {

@@ -140,10 +140,14 @@ void breakOpenInput(const fs::path& path) {
 }
 
 // A read that fails part way through the files ends the export at the
-// record it was reading, whichever of its bytes the failing read was for:
-// a career record's first field comes with the record before it, so a read
-// that fails for a later record fails inside that record.
+// record it was reading, whichever of its bytes the failing read was for.
+// Reads go in batches: the retired file's records lie close enough to be
+// read many at a time. A career file's first batch is its first field
+// alone; the next reads kBatchReads pieces, each a record's tail with the
+// next record's first field, so the batch after that starts inside record
+// kBatchReads and its read fails there.
 constexpr std::uint64_t kRetiredPerRead = kWindowSize / kRetiredSize;
+constexpr std::uint64_t kCareerPerRead = kBatchReads;
 
 TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
     const struct {
@@ -153,10 +157,7 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
         std::uint64_t offset;
     } cases[] = {
         {kFileCareer, 0, kEndCareerFile, 0},
-        {kFileCareer, 1, kEndCareerFile, kCareerSize},
-        {kFileCareer, 2, kEndCareerFile, 2 * kCareerSize},
-        // The retired file's records lie close enough to be read many at
-        // a time: the next read is for the first record past that many.
+        {kFileCareer, kCareerPerRead, kEndCareerFile, kCareerPerRead * kCareerSize},
         {kFileRetired, 0, kEndRetiredFile, 0},
         {kFileRetired, kRetiredPerRead, kEndRetiredFile, kRetiredPerRead * kRetiredSize},
     };
@@ -165,7 +166,8 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
                      std::to_string(c.record));
         auto game = fixture_EnterGame();
         std::vector<std::int32_t> ids;
-        for (std::int32_t id = 1; id <= static_cast<std::int32_t>(kRetiredPerRead) + 3; ++id) ids.push_back(id);
+        const auto records = static_cast<std::int32_t>(std::max(kRetiredPerRead, kCareerPerRead)) + 3;
+        for (std::int32_t id = 1; id <= records; ++id) ids.push_back(id);
         writePairs(1, ids);
         struct Breaker {
             SaveFile file;
