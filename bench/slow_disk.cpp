@@ -4,7 +4,8 @@
 // at 120 MB/s. Requests are served one at a time (run it with -s), as one
 // disk head would, and the kernel keeps its default 128 KiB readahead and
 // its page cache, so a warm file costs nothing. The counts so far are read
-// from the file ".slow-disk" at the top of the mount.
+// from the file ".slow-disk" at the top of the mount; with SLOW_DISK_TRACE
+// set in its environment it prints each request on stderr.
 //
 //   velkart_slow_disk SOURCE_DIR MOUNT_POINT -f -s [-o fuse options]
 #define FUSE_USE_VERSION 31
@@ -42,6 +43,7 @@ unsigned long long requests = 0;
 unsigned long long seeks = 0;
 unsigned long long bytesRead = 0;
 double chargedSeconds = 0;
+const bool trace = std::getenv("SLOW_DISK_TRACE") != nullptr;  // each request on stderr: inode, offset, bytes
 
 std::string sourcePath(const char* path) {
     return sourceDir + path;
@@ -62,6 +64,7 @@ void charge(ino_t inode, std::uint64_t offset, std::size_t bytes) {
         ++seeks;
     }
     ++requests;
+    if (trace) std::fprintf(stderr, "%lu %llu %zu\n", static_cast<unsigned long>(inode), static_cast<unsigned long long>(offset), bytes);
     bytesRead += bytes;
     chargedSeconds += seconds;
     lastInode = inode;
