@@ -3,7 +3,8 @@
 // the one before it ended costs a seek (8 ms), and every request its bytes
 // at 120 MB/s. Requests are served one at a time (run it with -s), as one
 // disk head would, and the kernel keeps its default 128 KiB readahead and
-// its page cache, so a warm file costs nothing. The counts so far are read
+// its page cache, so a warm file costs nothing; like a block device's, its
+// queue takes all the read-ahead asked of it. The counts so far are read
 // from the file ".slow-disk" at the top of the mount; with SLOW_DISK_TRACE
 // set in its environment it prints each request on stderr.
 //
@@ -32,6 +33,7 @@ namespace {
 constexpr double kSeekSeconds = 0.008;
 constexpr double kBytesPerSecond = 120e6;
 constexpr unsigned kReadaheadBytes = 128 * 1024;
+constexpr unsigned kQueueDepth = 256;  // read requests in flight, as a block device's queue holds
 constexpr const char* kCountsName = "/.slow-disk";
 constexpr std::uint64_t kNoFile = ~std::uint64_t{0};  // the counts file's handle
 
@@ -76,6 +78,10 @@ void charge(ino_t inode, std::uint64_t offset, std::size_t bytes) {
 
 void* init(fuse_conn_info* conn, fuse_config* config) {
     conn->max_readahead = kReadaheadBytes;
+    // A disk's queue takes every read-ahead asked of it and serves it in
+    // turn; FUSE's default of 12 requests in flight drops read-ahead beyond.
+    conn->max_background = kQueueDepth;
+    conn->congestion_threshold = kQueueDepth * 3 / 4;
     // The page cache outlives each open, as a local disk's does.
     config->kernel_cache = 1;
     return nullptr;
