@@ -53,10 +53,12 @@ enum ReadWay {
     // so the disk serves them as the read-ahead queued them.
     kReadInOrder,
 };
-// Reads every request of `requests`. True when a probing read showed that
-// the data had to come from the disk; false when it did not, or the
-// platform cannot tell.
-bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way);
+// Where a probing batch found its bytes, as far as the platform tells; in
+// this order, so that the larger of two answers holds for both batches.
+enum ReadSource { kReadFromMemory, kReadFromUnknown, kReadFromDisk };
+// Reads every request of `requests`; answers where a probing batch found
+// its bytes (kReadFromUnknown for one read in order).
+ReadSource files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way);
 // Has the system start reading `count` bytes at `offset` into its cache,
 // without waiting for them. False where the platform has no such advice:
 // the reader then reads ahead itself, in large pieces.

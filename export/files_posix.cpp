@@ -164,23 +164,24 @@ void readRest(const InputFile& file, ReadRequest& request, std::size_t done) {
 }
 
 // What a read that asked for cached bytes only answered: `got` bytes (or
-// -error). Reads the rest blocking and answers whether the disk was needed.
-bool finishProbed(const InputFile& file, ReadRequest& request, long got) {
+// -error). Reads the rest blocking and answers where the bytes were.
+ReadSource finishProbed(const InputFile& file, ReadRequest& request, long got) {
     if (got >= 0 && static_cast<std::size_t>(got) == request.count) {
         request.got = got;
         request.error = 0;
-        return false;
+        return kReadFromMemory;
     }
     if (got < 0 && got != -EAGAIN && got != -EINTR && got != -EOPNOTSUPP) {
         request.got = -1;
         request.error = static_cast<int>(-got);
-        return false;
+        return kReadFromMemory;
     }
     // Short: the file's end, or bytes not in memory; EOPNOTSUPP: a file
     // system that cannot tell (FUSE, for one), and the reader times it.
     const std::size_t done = got > 0 ? static_cast<std::size_t>(got) : 0;
     readRest(file, request, done);
-    return got == -EAGAIN || (got >= 0 && request.got > static_cast<std::int64_t>(done));
+    if (got == -EOPNOTSUPP || got == -EINTR) return kReadFromUnknown;
+    return got == -EAGAIN || request.got > static_cast<std::int64_t>(done) ? kReadFromDisk : kReadFromMemory;
 }
 
 #ifdef VELKART_IO_URING
@@ -207,7 +208,7 @@ io_uring* ringOf(InputFile& file) {
 
 // Reads up to kRingEntries requests with one system call, each asking for
 // cached bytes only. The requests it could not submit get a plain read.
-bool ringBatch(io_uring& ring, const InputFile& file, ReadRequest* requests, unsigned count) {
+ReadSource ringBatch(io_uring& ring, const InputFile& file, ReadRequest* requests, unsigned count) {
     const int fd = static_cast<int>(file.handle);
     for (unsigned i = 0; i < count; ++i) {
         io_uring_sqe* sqe = io_uring_get_sqe(&ring);
@@ -218,7 +219,7 @@ bool ringBatch(io_uring& ring, const InputFile& file, ReadRequest* requests, uns
     int submitted = io_uring_submit_and_wait(&ring, count);
     if (submitted == -EINTR) submitted = static_cast<int>(count);  // taken, but the wait was cut short
     bool broken = submitted < static_cast<int>(count);  // what was not taken must never go in later
-    bool fromDisk = false;
+    ReadSource source = kReadFromMemory;
     bool answered[kRingEntries] = {};
     for (int reaped = 0; reaped < submitted; ++reaped) {
         io_uring_cqe* cqe = nullptr;
@@ -233,30 +234,30 @@ bool ringBatch(io_uring& ring, const InputFile& file, ReadRequest* requests, uns
         const long got = cqe->res;
         io_uring_cqe_seen(&ring, cqe);
         answered[i] = true;
-        fromDisk = finishProbed(file, requests[i], got) || fromDisk;
+        source = std::max(source, finishProbed(file, requests[i], got));
     }
     for (unsigned i = 0; i < count; ++i) {
         if (!answered[i]) readRest(file, requests[i], 0);
     }
     if (broken) ringRefused = true;
-    return fromDisk;
+    return source;
 }
 
 #endif
 
 }  // namespace
 
-bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way) {
-    bool fromDisk = false;
+ReadSource files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way) {
+    ReadSource source = kReadFromMemory;
     if (way == kReadInOrder) {
         for (std::size_t i = 0; i < count; ++i) readRest(file, requests[i], 0);
-        return false;
+        return kReadFromUnknown;
     }
     std::size_t done = 0;
 #ifdef VELKART_IO_URING
     while (done < count && !ringRefused && ringOf(file) != nullptr) {
         const auto chunk = static_cast<unsigned>(std::min<std::size_t>(kRingEntries, count - done));
-        fromDisk = ringBatch(*ringOf(file), file, requests + done, chunk) || fromDisk;
+        source = std::max(source, ringBatch(*ringOf(file), file, requests + done, chunk));
         done += chunk;
     }
 #endif
@@ -268,13 +269,14 @@ bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, 
             iovec piece{request.bytes, request.count};
             const ssize_t got = ::preadv2(static_cast<int>(file.handle), &piece, 1, static_cast<off_t>(request.offset), RWF_NOWAIT);
             if (got == -1 && errno == EOPNOTSUPP) canProbe = false;
-            fromDisk = finishProbed(file, request, got == -1 ? -errno : got) || fromDisk;
+            source = std::max(source, finishProbed(file, request, got == -1 ? -errno : got));
             continue;
         }
 #endif
         readRest(file, request, 0);
+        source = std::max(source, kReadFromUnknown);
     }
-    return fromDisk;
+    return source;
 }
 
 bool files_AdviseRead(const InputFile& file, std::uint64_t offset, std::uint64_t count) {

@@ -249,14 +249,14 @@ std::int64_t files_ReadAt(const InputFile& file, std::uint64_t offset, unsigned 
     return static_cast<std::int64_t>(done);
 }
 
-bool files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay) {
+ReadSource files_ReadBatch(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay) {
     // One ReadFile per request, as many as single reads would take. Windows
-    // has no read that takes only what is cached: the reader times the first.
+    // has no read that takes only what is cached: the reader times them.
     for (std::size_t i = 0; i < count; ++i) {
         requests[i].got = files_ReadAt(file, requests[i].offset, requests[i].bytes, requests[i].count);
         requests[i].error = requests[i].got < 0 ? errno : 0;
     }
-    return false;
+    return kReadFromUnknown;
 }
 
 bool files_AdviseRead(const InputFile&, std::uint64_t, std::uint64_t) {

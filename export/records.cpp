@@ -79,13 +79,13 @@ void adviseAhead(RecordReader& reader, std::uint64_t offset) {
 // Plans the next batch from range `index` of record `number` on, into
 // reader.pieces. A piece takes a range and every later one (of this record
 // and the next ones) within the gap of the one before, as long as the
-// window holds it and the file's size does; a batch ends at kBatchReads
-// pieces or a full window. The file's first batch is one piece: it tells
-// whether the file is in memory before more reads wait for the disk. One
-// piece too where the reader reads ahead itself.
+// window holds it and the file's size does; a batch ends at a full window
+// or at twice the pieces of the one before, up to kBatchReads: the file's
+// first batches are small, so a cold file shows before many reads wait
+// for the disk. One piece where the reader reads ahead itself.
 void planBatch(RecordReader& reader, std::uint64_t number, std::size_t index) {
     const std::uint64_t gap = reader.readsAhead ? kAheadPiece : kRangeGap;
-    const std::size_t most = reader.readsAhead || reader.pieces.empty() ? 1 : kBatchReads;
+    const std::size_t most = reader.readsAhead ? 1 : std::clamp<std::size_t>(2 * reader.pieces.size(), 1, kBatchReads);
     reader.pieces.clear();
     std::size_t used = 0;
     for (;;) {
@@ -128,11 +128,10 @@ void fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    bool fromDisk = files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
-    // Where the platform cannot tell, the time of the file's first batch does.
+    const ReadSource source = files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
+    // Where the platform cannot tell, the batch's time does.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    if (number == 0 && index == 0 && took.count() >= kDiskReadMicroseconds) fromDisk = true;
-    if (fromDisk) {
+    if (source == kReadFromDisk || (source == kReadFromUnknown && took.count() >= kDiskReadMicroseconds)) {
         reader.cold = true;
         const ReadRequest& last = reader.pieces.back();
         adviseAhead(reader, last.offset + last.count);

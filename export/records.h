@@ -60,8 +60,9 @@ constexpr std::uint64_t kAdvicePiece = 128u << 10;
 // Where the system takes no advice, a file not in memory is read in pieces
 // this large, ranges and the bytes between them alike.
 constexpr std::size_t kAheadPiece = 1u << 20;
-// A first read that takes this long came from the disk, where the platform
-// cannot ask for memory only.
+// A batch that takes this long came from the disk, where the platform
+// cannot ask for memory only: a seek of a hard disk; a batch of cached
+// reads takes well under a millisecond.
 constexpr std::int64_t kDiskReadMicroseconds = 2000;
 
 // Sets `reader` to read the records of `input`, the open `file` of `table`,

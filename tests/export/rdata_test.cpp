@@ -142,12 +142,14 @@ void breakOpenInput(const fs::path& path) {
 // A read that fails part way through the files ends the export at the
 // record it was reading, whichever of its bytes the failing read was for.
 // Reads go in batches: the retired file's records lie close enough to be
-// read many at a time. A career file's first batch is its first field
-// alone; the next reads kBatchReads pieces, each a record's tail with the
-// next record's first field, so the batch after that starts inside record
-// kBatchReads and its read fails there.
+// read many at a time. A career file's batches grow from one piece (its
+// first field), doubling: each piece after the first is a record's tail
+// with the next record's first field, so the batches after the first
+// start inside records 2, 6, 14, ... 2^n - 2 up to 126, the first after
+// a batch of kBatchReads pieces.
 constexpr std::uint64_t kRetiredPerRead = kWindowSize / kRetiredSize;
-constexpr std::uint64_t kCareerPerRead = kBatchReads;
+constexpr std::uint64_t kCareerSecondBatch = 2;
+constexpr std::uint64_t kCareerAfterFullBatch = 2 * kBatchReads - 2;
 
 TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
     const struct {
@@ -157,7 +159,8 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
         std::uint64_t offset;
     } cases[] = {
         {kFileCareer, 0, kEndCareerFile, 0},
-        {kFileCareer, kCareerPerRead, kEndCareerFile, kCareerPerRead * kCareerSize},
+        {kFileCareer, kCareerSecondBatch, kEndCareerFile, kCareerSecondBatch * kCareerSize},
+        {kFileCareer, kCareerAfterFullBatch, kEndCareerFile, kCareerAfterFullBatch * kCareerSize},
         {kFileRetired, 0, kEndRetiredFile, 0},
         {kFileRetired, kRetiredPerRead, kEndRetiredFile, kRetiredPerRead * kRetiredSize},
     };
@@ -166,7 +169,7 @@ TEST(RetiredExport, AReadErrorIsReportedAtTheRecordItHappenedIn) {
                      std::to_string(c.record));
         auto game = fixture_EnterGame();
         std::vector<std::int32_t> ids;
-        const auto records = static_cast<std::int32_t>(std::max(kRetiredPerRead, kCareerPerRead)) + 3;
+        const auto records = static_cast<std::int32_t>(std::max(kRetiredPerRead, kCareerAfterFullBatch)) + 3;
         for (std::int32_t id = 1; id <= records; ++id) ids.push_back(id);
         writePairs(1, ids);
         struct Breaker {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <climits>
@@ -199,6 +200,78 @@ TEST(RecordReaders, ConsecutiveRecordsReadInOrder) {
         EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
         files_CloseInput(reader.file);
     }
+}
+
+// However the reader reads - in batches while the file looks to be in
+// memory; after a read from the disk, with advice ahead and one read after
+// another; in large pieces where the system takes no advice - it yields the
+// same records and the same end. Enough records for several full batches.
+TEST(RecordReaders, EveryWayOfReadingYieldsTheSameRecords) {
+    auto game = fixture_EnterGame();
+    constexpr std::int32_t kRecords = 300;
+    for (RecordKind kind : {kRetired, kCareer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::vector<Bytes> records;
+        for (std::int32_t id = 1; id <= kRecords; ++id) {
+            Bytes record = kind == kRetired ? fixture_Retired(id) : fixture_Career(id);
+            if (kind == kRetired) fixture_SetInt32(record, kRetiredAtRetireage, -id);
+            if (kind == kCareer) fixture_SetTailInt32(record, 4, -id);
+            records.push_back(record);
+        }
+        records.push_back(fixture_Cut(wholeRecord(kind), 10));
+        const Bytes bytes = fixture_Concat(records);
+        // The first field and the last one of each record.
+        const FieldDescription first = {fileOf(kind), kind == kRetired ? 0u : 4u, kFieldInt32};
+        const FieldDescription last = {fileOf(kind), kind == kRetired ? std::uint32_t{kRetiredAtRetireage} : 4u + 19840 + 16,
+                                       kFieldInt32};
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(way == 0 ? "in memory" : way == 1 ? "cold, advised" : "cold, reading ahead");
+            RecordReader reader;
+            ASSERT_TRUE(startReader(kind, bytes, reader));
+            reader.cold = way > 0;
+            reader.readsAhead = way == 2;
+            for (std::int32_t id = 1; id <= kRecords; ++id) {
+                ASSERT_EQ(export_ReadRecord(reader), kRecordWhole) << "record " << id;
+                ASSERT_EQ(export_FieldValue(reader, first), id);
+                ASSERT_EQ(export_FieldValue(reader, last), -id);
+            }
+            EXPECT_EQ(export_ReadRecord(reader), kRecordCut);
+            files_CloseInput(reader.file);
+        }
+    }
+}
+
+// A file the system holds no longer in memory turns the reader cold at its
+// first read, where the file system can tell (not tmpfs, which cannot let
+// it go, nor FUSE); its records read all the same.
+TEST(RecordReaders, AFileOutOfMemoryTurnsTheReaderCold) {
+    auto game = fixture_EnterGame();
+    std::vector<Bytes> records;
+    for (std::int32_t id = 1; id <= 100; ++id) records.push_back(fixture_Career(id));
+    fixture_WriteFile("cold.dat", fixture_Concat(records));
+    const int fd = ::open("cold.dat", O_RDONLY);
+    ASSERT_NE(fd, -1);
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    unsigned char byte;
+    iovec probe{&byte, 1};
+    const bool evicted = ::preadv2(fd, &probe, 1, 0, RWF_NOWAIT) == -1 && errno == EAGAIN;
+    ::close(fd);
+    if (!evicted) GTEST_SKIP() << "this file system keeps the file in memory or cannot tell";
+    InputFile input;
+    ASSERT_TRUE(files_OpenInput("cold.dat", input));
+    RecordReader reader;
+    export_StartRecords(reader, kRdataTable, kFileCareer, input);
+    const FieldDescription id = {kFileCareer, 4, kFieldInt32};
+    ASSERT_EQ(export_ReadRecord(reader), kRecordWhole);
+    EXPECT_TRUE(reader.cold);
+    EXPECT_EQ(export_FieldValue(reader, id), 1);
+    for (std::int32_t expected = 2; expected <= 100; ++expected) {
+        ASSERT_EQ(export_ReadRecord(reader), kRecordWhole);
+        EXPECT_EQ(export_FieldValue(reader, id), expected);
+    }
+    EXPECT_EQ(export_ReadRecord(reader), kRecordNone);
+    files_CloseInput(reader.file);
 }
 
 }  // namespace
