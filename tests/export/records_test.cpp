@@ -180,7 +180,7 @@ TEST(RecordReaders, UnreadableFileIsAFailureNotAnEnd) {
         errno = 0;
         EXPECT_EQ(export_ReadRecord(reader), kRecordFailed);
         EXPECT_EQ(errno, EBADF);
-        ::close(fd);
+        files_CloseInput(reader.file);
     }
 }
 
@@ -253,9 +253,11 @@ TEST(RecordReaders, AFileOutOfMemoryTurnsTheReaderCold) {
     ASSERT_NE(fd, -1);
     ::fdatasync(fd);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    // Asked of the last byte: a read that misses starts the system's read
+    // of the bytes around it, which must not bring in the first record.
     unsigned char byte;
     iovec probe{&byte, 1};
-    const bool evicted = ::preadv2(fd, &probe, 1, 0, RWF_NOWAIT) == -1 && errno == EAGAIN;
+    const bool evicted = ::preadv2(fd, &probe, 1, 100 * kCareerSize - 1, RWF_NOWAIT) == -1 && errno == EAGAIN;
     ::close(fd);
     if (!evicted) GTEST_SKIP() << "this file system keeps the file in memory or cannot tell";
     InputFile input;
