@@ -99,3 +99,38 @@ def idle_share(pids, seconds):
     before = cpu_seconds(pids)
     time.sleep(seconds)
     return (cpu_seconds(pids) - before) / seconds
+
+
+READ_CALLS = ("read", "pread64", "preadv2", "io_uring_enter")
+
+
+def syscall_counts(path):
+    """The calls of each system call in an `strace -c -o path` summary."""
+    counts = {}
+    with open(path) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 5 and fields[-1] != "total" and fields[0][0].isdigit():
+                counts[fields[-1]] = int(fields[3])
+    return counts
+
+
+def describe_calls(counts):
+    """'12,345 system calls, of which reads: pread64 10,000, ...'."""
+    reads = ", ".join("%s %s" % (name, format(counts[name], ",")) for name in READ_CALLS if name in counts)
+    return "%s system calls; reads: %s" % (format(sum(counts.values()), ","), reads or "none")
+
+
+def traced_export(tool, pids):
+    """One more export clicked with strace attached to the tool (not timed):
+    answers the system calls it made, press to completion screen."""
+    out = os.path.join(tool.folder, "strace.txt")
+    tracer = subprocess.Popen(["strace", "-f", "-c", "-o", out, "-p", str(tool.process.pid)],
+                              stderr=subprocess.DEVNULL)
+    time.sleep(1)  # attached to every thread
+    measured_export(tool, pids)
+    tracer.send_signal(2)
+    tracer.wait(timeout=30)
+    counts = syscall_counts(out)
+    os.remove(out)
+    return counts
