@@ -8,9 +8,11 @@
 
 namespace {
 
-// How an export of `table` that ran to one of its ends ended, and its exit code.
+// How an export of `table` that ran to one of its ends ended, and its exit
+// code: `text` is the whole of it, `reason` the why of a stop alone (what
+// the workbook shows after its own words for a stop), else `text`.
 int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
-                std::string& text) {
+                std::string& text, std::string& reason) {
     const InputFileDescription& file = export_InputFile(out.file);
     // TRANSLATORS: "at byte 2410 (record 3) of ../data/dat/r_kiroku.dat"
     const std::string where = i18n_Format(_("at byte %s (record %s) of %s"),
@@ -18,27 +20,28 @@ int describeEnd(const TableDescription& table, const ExportOutcome& out, const s
                                            std::to_string(out.offset / file.recordSize + 1), inputPath});
     const char* first = export_InputFile(table.inputs.front()).name;
     if (out.last == kRecordFailed) {
-        text = i18n_Format(_("cannot read %s: %s"),
-                           {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
+        text = reason = i18n_Format(_("cannot read %s: %s"),
+                                    {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
         return kExitFileFailed;
     }
     if (out.last == kRecordCut) {
-        text = i18n_Format(_("stopped early: a record cut short %s"), {where});
-        return kExitStoppedEarly;
+        reason = i18n_Format(_("a record cut short %s"), {where});
+    } else {
+        switch (out.reason) {
+            case kEndRetiredFile:
+            case kEndChampionFile:
+                text = reason = i18n_Format(_("complete: %s read to its end"), {file.name});
+                return kExitOk;
+            case kEndCareerFile:
+                reason = i18n_Format(_("%s ended before %s, %s"), {file.name, first, where});
+                break;
+            case kEndIdMismatch:
+                reason = i18n_Format(_("the wrestler identifiers of %s and %s differ %s"), {first, file.name, where});
+                break;
+        }
     }
-    switch (out.reason) {
-        case kEndRetiredFile:
-        case kEndChampionFile:
-            text = i18n_Format(_("complete: %s read to its end"), {file.name});
-            return kExitOk;
-        case kEndCareerFile:
-            text = i18n_Format(_("stopped early: %s ended before %s, %s"), {file.name, first, where});
-            return kExitStoppedEarly;
-        case kEndIdMismatch:
-            text = i18n_Format(_("stopped early: the wrestler identifiers of %s and %s differ %s"),
-                               {first, file.name, where});
-            return kExitStoppedEarly;
-    }
+    // TRANSLATORS: "stopped early: r_kiroku.dat ended before retirerikisi.dat, at byte ..."
+    text = i18n_Format(_("stopped early: %s"), {reason});
     return kExitStoppedEarly;
 }
 
@@ -73,10 +76,10 @@ std::string cli_Label(SaveSlot slot, const TableDescription& table) {
 }
 
 int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
-                        const ExportOutcome& out, const std::string& target, std::string& how) {
+                        const ExportOutcome& out, const std::string& target, std::string& how, std::string& reason) {
     const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
     switch (out.status) {
-        case kExportFinished: return describeEnd(table, out, input, how);
+        case kExportFinished: return describeEnd(table, out, input, how, reason);
         case kExportInputFailed:
             how = i18n_Format(_("cannot open %s: %s"),
                               {input, cli_PathFailure(export_SlotPath(options.game, slot, out.file), out.error)});
@@ -89,6 +92,7 @@ int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescri
             break;
         case kExportQuit: how = _("interrupted"); break;
     }
+    reason = how;
     return kExitFileFailed;
 }
 

@@ -19,9 +19,11 @@ std::string cli_ErrorText(int error);
 std::string cli_PathFailure(const std::string& path, int error);
 // A table of a slot as the lines name it: "save1 rdata".
 std::string cli_Label(SaveSlot slot, const TableDescription& table);
-// How one table's export into `target` went, in words (`how`), and its exit code.
+// How one table's export into `target` went, in words (`how`), and its exit
+// code; `reason` is why a table stopped early without the words that say it
+// stopped ("stopped early: "), else the same as `how`.
 int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
-                        const ExportOutcome& out, const std::string& target, std::string& how);
+                        const ExportOutcome& out, const std::string& target, std::string& how, std::string& reason);
 // The line of a table written into `target`, and how it ended.
 void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how);
 // The line for a table that left no file, and why.
