@@ -34,7 +34,7 @@ std::string noFault(const void*) {
 }
 
 // The sink has written every row out already.
-bool csvCommit(void* writer, std::string&) {
+bool csvCommit(void* writer, const RecordsBook*, std::string&) {
     delete static_cast<CsvWriter*>(writer);
     return true;
 }
@@ -63,7 +63,7 @@ std::string workbookFault(const void* writer) {
              "--format csv has no such limit");
 }
 
-bool workbookCommit(void* writer, std::string& failure) {
+bool workbookCommit(void* writer, const RecordsBook*, std::string& failure) {
     return xlsx_Close(static_cast<XlsxWorkbook*>(writer), failure);
 }
 
@@ -73,10 +73,10 @@ void workbookDiscard(void* writer) {
 
 constexpr OutputFormat kFormats[] = {
     {.name = "csv", .fileName = csvFileName, .wholeSlot = false, .stage = kStagedFile, .streams = true,
-     .quietLibrary = false, .open = csvOpen, .sink = csvSink, .fault = noFault, .commit = csvCommit,
+     .quietLibrary = false, .recordsBook = false, .open = csvOpen, .sink = csvSink, .fault = noFault, .commit = csvCommit,
      .discard = csvDiscard},
     {.name = "xlsx", .fileName = workbookFileName, .wholeSlot = true, .stage = kStagedFolder, .streams = false,
-     .quietLibrary = true, .open = workbookOpen, .sink = workbookSink, .fault = workbookFault,
+     .quietLibrary = true, .recordsBook = true, .open = workbookOpen, .sink = workbookSink, .fault = workbookFault,
      .commit = workbookCommit, .discard = workbookDiscard},
 };
 

@@ -11,6 +11,7 @@
 
 #include "export/export.h"
 #include "export/files.h"
+#include "export/records_book.h"
 #include "export/tables.h"
 
 struct Options;
@@ -26,6 +27,7 @@ struct OutputFormat {
     StageKind stage;     // how its file is staged until it is whole
     bool streams;        // may be written to standard output
     bool quietLibrary;   // its library prints lines of its own, which the command silences
+    bool recordsBook;    // it shows the records book, worked out as its tables are written
     // Starts the contents of `slot`'s file on `output` (a staged output, or
     // one whose `file` is standard output); null, with why in `failure`,
     // when it cannot.
@@ -35,9 +37,10 @@ struct OutputFormat {
     // A fault of the format's own in the table just written, said instead of
     // the write's failure (a sheet's row limit); "" when none.
     std::string (*fault)(const void* writer);
-    // Finishes the file's contents and frees the writer; false, with why in
-    // `failure`, when the file is not whole.
-    bool (*commit)(void* writer, std::string& failure);
+    // Finishes the file's contents, with `book` (null unless the format
+    // shows it), and frees the writer; false, with why in `failure`, when the
+    // file is not whole.
+    bool (*commit)(void* writer, const RecordsBook* book, std::string& failure);
     // Frees the writer without finishing the file.
     void (*discard)(void* writer);
 };

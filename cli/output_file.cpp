@@ -4,6 +4,9 @@
 #include "cli/output_file.h"
 
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "cli/outcome.h"
@@ -17,6 +20,25 @@ namespace {
 // the part is begun, even when it stops or fails later.
 bool hasPart(const ExportOutcome& out) {
     return out.status != kExportInputFailed && out.status != kExportOutputFailed;
+}
+
+// The about block's slot, game folder (whole, wherever the workbook goes
+// later), time and version.
+BookAbout aboutOf(const Options& options, SaveSlot slot) {
+    BookAbout about;
+    about.slot = slot;
+    about.slotTitle = export_SlotTitle(slot);
+    // The name is UTF-8 on every platform; std::u8string keeps Windows from
+    // reading it in the ANSI code page.
+    std::error_code error;
+    const std::filesystem::path game(std::u8string(options.game.begin(), options.game.end()));
+    const std::filesystem::path whole = std::filesystem::absolute(game, error).lexically_normal();
+    const std::u8string shown = error ? game.u8string() : whole.u8string();
+    about.game = cli_ShowPath(std::string(shown.begin(), shown.end()));
+    about.when = std::time(nullptr);
+    about.created = export_LocalTimeText(about.when);
+    about.version = VELKART_VERSION;
+    return about;
 }
 
 struct TableRun {
@@ -44,14 +66,20 @@ int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot s
         writer = format.open(staged, slot, options, failure);
         if (writer == nullptr) failure = i18n_Format(_("cannot write %s: %s"), {target, failure});
     }
+    // The records book is worked out in the same pass, from the rows the
+    // format's sink takes.
+    BookState* book = writer != nullptr && format.recordsBook ? export_BookStart() : nullptr;
     std::vector<TableRun> runs;
     bool anyPart = false, partFailed = false;
     for (const TableDescription* table : tables) {
         TableRun run{table, {}, failure, kExitFileFailed};
         // Once a part failed there will be no file: the tables after it are not read.
         if (writer != nullptr && !partFailed) {
-            run.out = export_WriteTable(*table, slot, options.game, format.sink(writer), ExportProgress{});
-            run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how);
+            const RowSink sink = book != nullptr ? export_BookSink(*book, format.sink(writer)) : format.sink(writer);
+            run.out = export_WriteTable(*table, slot, options.game, sink, ExportProgress{});
+            std::string reason;
+            run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how, reason);
+            if (book != nullptr) export_BookTableEnded(*book, *table, run.out, reason);
             if (std::string fault = format.fault(writer); !fault.empty()) run.how = fault;
             anyPart = anyPart || hasPart(run.out);
             if (hasPart(run.out) && run.code == kExitFileFailed) {
@@ -64,10 +92,13 @@ int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot s
     if (writer != nullptr && (partFailed || !anyPart)) {
         // Nothing to put in place: the file is not even finished.
         format.discard(writer);
+        export_BookDiscard(book);
         if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
     } else if (writer != nullptr) {
         std::string message;
-        if (!format.commit(writer, message))
+        const bool withBook = book != nullptr;
+        const RecordsBook results = withBook ? export_BookFinish(book, aboutOf(options, slot)) : RecordsBook{};
+        if (!format.commit(writer, withBook ? &results : nullptr, message))
             failure = i18n_Format(_("cannot write %s: %s"), {target, message});
         else if (!options.toStdout && !files_CommitOutput(staged))
             failure = i18n_Format(_("cannot replace %s: %s"), {target, cli_PathFailure(finalPath, errno)});

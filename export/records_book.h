@@ -76,6 +76,7 @@ struct BookAbout {
     std::string slotTitle;   // 保存スロット: "現在のゲーム", "保存スロット1" ...
     std::string game;        // the game folder, as the caller shows it
     std::string created;     // 書き出した日時: local time, "YYYY-MM-DD HH:MM"
+    std::time_t when = 0;    // the same moment, for a format's own record of it (a file's properties)
     std::string version;     // the program's version
     std::vector<BookTable> tables;  // in the order of export_Tables(), every table, read or not
     // The line the about sheet opens with when a table stopped early
