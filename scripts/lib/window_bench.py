@@ -94,6 +94,24 @@ def measured_export(tool, pids, slot=0, name="Rdata.csv"):
         return cpu, span, f.read()
 
 
+def first_frames(tool, reference, probe, folder, pairs):
+    """Milliseconds from exec to the first frame, (tool's, reference's), each
+    a list of `pairs` runs taken in pairs, the pair's order alternating so
+    that a drift in the machine's load falls on both alike."""
+    def once(command):
+        return float(subprocess.run([probe, command[0], folder] + command[1:], stdout=subprocess.PIPE, text=True,
+                                    check=True).stdout)
+    tool_ms, reference_ms = [], []
+    for pair in range(pairs):
+        if pair % 2 == 0:
+            tool_ms.append(once(tool))
+            reference_ms.append(once(reference))
+        else:
+            reference_ms.append(once(reference))
+            tool_ms.append(once(tool))
+    return tool_ms, reference_ms
+
+
 def idle_share(pids, seconds):
     """CPU used over `seconds` of doing nothing, as a share of one core."""
     before = cpu_seconds(pids)

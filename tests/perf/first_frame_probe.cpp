@@ -1,7 +1,9 @@
-// first_frame_probe.cpp - starts the tool and reports how long it took from
-// the exec to the first frame of its menu on the X server: the moment the
-// "終了" label's green ink can be read back from the window.
-// Usage: first_frame_probe TOOL FOLDER   (prints milliseconds; SIGTERMs the tool)
+// first_frame_probe.cpp - starts the tool (or bench-window's bare reference)
+// and reports how long it took from the exec to the first frame of its menu
+// on the X server: the moment the "終了" label's green ink can be read back
+// from the window.
+// Usage: first_frame_probe PROGRAM FOLDER [ARGUMENT...]
+//   (prints milliseconds; SIGTERMs the program, run in FOLDER with the ARGUMENTs)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -32,18 +34,22 @@ static Window FindNamed(Display* display, Window parent, const char* name) {
 static int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: first_frame_probe TOOL FOLDER\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: first_frame_probe PROGRAM FOLDER [ARGUMENT...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return 1;
+    if (!display) {
+        std::fprintf(stderr, "first_frame_probe: cannot open the display\n");
+        return 1;
+    }
     XSetErrorHandler(IgnoreErrors);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         if (chdir(argv[2]) != 0) _exit(127);
-        execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        argv[2] = argv[1];
+        execv(argv[1], argv + 2);
         _exit(127);
     }
     double ms = -1;
