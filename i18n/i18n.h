@@ -22,7 +22,9 @@ const char* i18n_Text(const char* message);
 // The form of `singular`/`plural` that goes with `count`, translated.
 const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count);
 // `format` with each "%s" replaced by the next of `args`, and "%N$s" by the
-// N-th (so a translation may put them in its own order); "%%" is "%".
+// N-th (so a translation may put them in its own order); "%%" is "%". A
+// placeholder whose argument is missing gives nothing; any other "%" stays
+// as written.
 std::string i18n_Format(const char* format, std::initializer_list<std::string> args);
 // The system's reason for `error` (an errno value), in the user's language
 // where the system has it.
