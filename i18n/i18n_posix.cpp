@@ -2,6 +2,7 @@
 // looked for beside the program: locale/ in the build folder, or
 // ../share/locale/ from an installed bin/.
 #include "i18n/i18n.h"
+#include "i18n/plural.h"
 
 #include <libintl.h>
 #include <locale.h>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr const char* kDomain = "velkart736";
+// The message whose translation is the catalog's header, Plural-Forms and all.
+constexpr const char* kHeaderEntry = "";
 
 // The user's locale for messages and their characters; (locale_t)0 until
 // i18n_Init, or when the environment names a locale this system lacks.
@@ -66,6 +69,12 @@ const char* i18n_Text(const char* message) {
 }
 
 const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count) {
-    if (userLocale == nullptr) return count == 1 ? singular : plural;
+    const char* english = count == 1 ? singular : plural;
+    if (userLocale == nullptr) return english;
+    // glibc evaluates the catalog's formula itself and raises SIGFPE where
+    // it divides by zero: it is asked only once the formula is known to
+    // pick a form for this count.
+    const char* header = inUserLocale([] { return dgettext(kDomain, kHeaderEntry); });
+    if (i18n_PluralIndex(header, static_cast<unsigned long>(count)) < 0) return english;
     return inUserLocale([&] { return dngettext(kDomain, singular, plural, static_cast<unsigned long>(count)); });
 }

@@ -4,6 +4,10 @@ built, once under LANG=C and once under LANG=ja_JP.UTF-8, and looks for a
 few of its real lines, whole. The Japanese locale is made with localedef
 into a folder of the test's own (LOCPATH) when the system lacks it.
 
+A Japanese catalog whose plural formula cannot be evaluated is put beside
+a copy of the command, where it looks first: the line that counts rows is
+then in English, and whole.
+
     messages_test.py VELKART736 VELKART736_EXPORT
 """
 import os
@@ -18,6 +22,7 @@ from driver import locale_path  # noqa: E402
 
 WINDOW, COMMAND = "", ""
 JA = "ja_JP.UTF-8"
+PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", "ja.po")
 
 # (what, program, arguments, stream, {LANG: lines}); "{work}" is the
 # case's own folder, "{game}" a game folder whose one file is an empty
@@ -87,7 +92,54 @@ class MessagesTest(unittest.TestCase):
         env["LANG"] = lang
         if self.locpath:
             env["LOCPATH"] = self.locpath
+        # Two leaks of glibc's own (2.36) under AddressSanitizer: newlocale
+        # loses the copy of LOCPATH it makes with argz_add_sep (only the
+        # test sets LOCPATH), and gettext's parser loses what it built of a
+        # plural formula it cannot parse (only the test's damaged catalogs
+        # have one).
+        suppressions = os.path.join(self.locales, "leaks.supp")
+        with open(suppressions, "w") as f:
+            f.write("leak:__newlocale\nleak:__argz_add_sep\nleak:__gettextparse\n")
+        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % suppressions
         return env
+
+    def run_in(self, work, args, lang=JA, binary=None):
+        """Runs the command (or `binary`) in `work` with a game folder there
+        whose one file is an empty champion history; answers (exit code,
+        stderr lines)."""
+        game = os.path.join(work, "game")
+        os.makedirs(os.path.join(game, "data"), exist_ok=True)
+        open(os.path.join(game, "data", "rekidai_yuushourikisi.dat"), "wb").close()
+        result = subprocess.run([binary or COMMAND] + [a.replace("{game}", game) for a in args], cwd=work,
+                                capture_output=True, env=self.environment(lang), timeout=60)
+        return result.returncode, result.stderr.decode("utf-8").splitlines()
+
+    def command_with_catalog(self, work, catalog):
+        """A copy of the command in work/bin, with `catalog` (bytes) as its
+        Japanese messages."""
+        folder = os.path.join(work, "bin", "locale", "ja", "LC_MESSAGES")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "velkart736.mo"), "wb") as f:
+            f.write(catalog)
+        return shutil.copy(COMMAND, os.path.join(work, "bin"))
+
+    def test_a_plural_formula_that_cannot_be_evaluated_gives_the_english_plural(self):
+        with open(PO, encoding="utf-8") as f:
+            po = f.read()
+        self.assertIn('"Plural-Forms: nplurals=1; plural=0;\\n"', po)
+        line = ("velkart736-export: current ydata: 0 rows written to 標準出力; "
+                "完了: rekidai_yuushourikisi.dat を最後まで読みました")
+        for formula in ("nplurals=1; plural=n/0;", "nplurals=1; plural=n %;", "nplurals=1; plural=n+1;"):
+            with self.subTest(formula), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
+                source = os.path.join(work, "ja.po")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write(po.replace("nplurals=1; plural=0;", formula))
+                subprocess.run(["msgfmt", "--output-file", os.path.join(work, "ja.mo"), source], check=True)
+                with open(os.path.join(work, "ja.mo"), "rb") as f:
+                    command = self.command_with_catalog(work, f.read())
+                code, lines = self.run_in(work, ["--game", "{game}", "--slot", "current", "--table", "ydata",
+                                                 "--stdout"], binary=command)
+                self.assertEqual((code, lines), (0, [line]))
 
     def test_cases(self):
         for what, program, args, stream, languages in CASES:
