@@ -16,13 +16,14 @@
 // Windows the user's UI language. Call once, first thing in main.
 void i18n_Init();
 
-// `message` in the user's language, or `message` itself. The answer lives
-// as long as the process.
+// `message` in the user's language, or `message` itself where the catalog
+// lacks it or holds an empty entry (a damaged catalog). The answer lives as
+// long as the process.
 const char* i18n_Text(const char* message);
 // The form of `singular`/`plural` that goes with `count`, translated; the
-// English form where the catalog lacks it, or its Plural-Forms formula
-// cannot be evaluated for `count` (a division by zero, a formula that does
-// not parse, a form it does not have).
+// English form where the catalog lacks it or holds it empty, or where its
+// Plural-Forms formula cannot be evaluated for `count` (a division by zero,
+// a formula that does not parse, a form it does not have).
 const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count);
 // `format` with each "%s" replaced by the next of `args`, and "%N$s" by the
 // N-th (so a translation may put them in its own order); "%%" is "%". A

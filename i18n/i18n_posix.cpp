@@ -65,7 +65,9 @@ void i18n_Init() {
 
 const char* i18n_Text(const char* message) {
     if (userLocale == nullptr) return message;
-    return inUserLocale([&] { return dgettext(kDomain, message); });
+    const char* text = inUserLocale([&] { return dgettext(kDomain, message); });
+    // glibc answers "" for an entry a cut-short catalog lost.
+    return *text != '\0' ? text : message;
 }
 
 const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count) {
@@ -76,5 +78,7 @@ const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t 
     // pick a form for this count.
     const char* header = inUserLocale([] { return dgettext(kDomain, kHeaderEntry); });
     if (i18n_PluralIndex(header, static_cast<unsigned long>(count)) < 0) return english;
-    return inUserLocale([&] { return dngettext(kDomain, singular, plural, static_cast<unsigned long>(count)); });
+    const char* text =
+        inUserLocale([&] { return dngettext(kDomain, singular, plural, static_cast<unsigned long>(count)); });
+    return *text != '\0' ? text : english;
 }

@@ -4,9 +4,9 @@ built, once under LANG=C and once under LANG=ja_JP.UTF-8, and looks for a
 few of its real lines, whole. The Japanese locale is made with localedef
 into a folder of the test's own (LOCPATH) when the system lacks it.
 
-A Japanese catalog whose plural formula cannot be evaluated is put beside
-a copy of the command, where it looks first: the line that counts rows is
-then in English, and whole.
+A damaged Japanese catalog (cut short, or with a plural formula that
+cannot be evaluated) is put beside a copy of the command, where it looks
+first: every line is then whole, in Japanese or in English.
 
     messages_test.py VELKART736 VELKART736_EXPORT
 """
@@ -122,6 +122,29 @@ class MessagesTest(unittest.TestCase):
         with open(os.path.join(folder, "velkart736.mo"), "wb") as f:
             f.write(catalog)
         return shutil.copy(COMMAND, os.path.join(work, "bin"))
+
+    def test_a_cut_catalog_gives_whole_lines(self):
+        with open(os.path.join(os.path.dirname(COMMAND), "locale", "ja", "LC_MESSAGES", "velkart736.mo"),
+                  "rb") as f:
+            catalog = f.read()
+        # A usage error's two lines, in English and from the whole catalog.
+        with tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
+            english = self.run_in(work, ["--slot", "9"], lang="C")
+            japanese = self.run_in(work, ["--slot", "9"])
+        self.assertEqual(english[0], 1)
+        self.assertEqual(len(english[1]), 2)
+        self.assertNotEqual(english, japanese)
+        # Cut within the translations, so that some are lost and some kept,
+        # and within the tables, so that every one is lost.
+        for size in (len(catalog) * 3 // 4, len(catalog) * 2 // 3, 100):
+            with self.subTest(size=size), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
+                command = self.command_with_catalog(work, catalog[:size])
+                code, lines = self.run_in(work, ["--slot", "9"], binary=command)
+                self.assertEqual((code, len(lines)), (1, 2), lines)
+                for i, line in enumerate(lines):
+                    self.assertIn(line, (english[1][i], japanese[1][i]))
+                if size == 100:
+                    self.assertEqual(lines, english[1])
 
     def test_a_plural_formula_that_cannot_be_evaluated_gives_the_english_plural(self):
         with open(PO, encoding="utf-8") as f:
