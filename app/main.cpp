@@ -53,7 +53,6 @@ bool WriteOut(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    i18n_Init();
     if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) return WriteOut(_(kUsage)) ? 0 : 1;
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0)
         return WriteOut("velkart736 " VELKART_VERSION "\n") ? 0 : 1;

@@ -96,7 +96,6 @@ int runCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int cli_Main(const std::vector<std::string>& args) {
-    i18n_Init();
     if (std::string programFolder; cli_StartedAlone(programFolder))
         return cli_RunDoubleClicked(args, programFolder, runCommand);
     return runCommand(args);

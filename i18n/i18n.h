@@ -3,18 +3,18 @@
 // N_() where it is only named; xgettext collects the marks into
 // po/velkart736.pot and po/ja.po holds the Japanese. On Linux the lookup is
 // glibc's gettext, on Windows a look-up of our own in the catalog built
-// into the .exe.
+// into the .exe. The user's language is looked up at the first message, so
+// a program that shows none pays nothing for it.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
-// Picks the user's language: on Linux as gettext reads LANGUAGE, LC_ALL,
+// The user's language: on Linux as gettext reads LANGUAGE, LC_ALL,
 // LC_MESSAGES and LANG, for this program's messages only (the process
 // locale stays "C", so Log.txt and the numbers stay as they are); on
-// Windows the user's UI language. Call once, first thing in main.
-void i18n_Init();
+// Windows the user's UI language.
 
 // `message` in the user's language, or `message` itself where the catalog
 // lacks it or holds an empty entry (a damaged catalog). The answer lives as

@@ -17,17 +17,14 @@ constexpr const char* kDomain = "velkart736";
 // The message whose translation is the catalog's header, Plural-Forms and all.
 constexpr const char* kHeaderEntry = "";
 
-// The user's locale for messages and their characters; (locale_t)0 until
-// i18n_Init, or when the environment names a locale this system lacks.
-locale_t userLocale = nullptr;
-
 bool isFolder(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The folder holding ja/LC_MESSAGES/velkart736.mo, found from the program's
-// own path, or "" when the program cannot tell where it is.
+// The folder holding LL/LC_MESSAGES/velkart736.mo for each language, found
+// from the program's own path, or "" when the program cannot tell where it
+// is.
 std::string catalogFolder() {
     char self[4096];
     const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -38,10 +35,30 @@ std::string catalogFolder() {
     return folder + "../share/locale";
 }
 
+// The environment's locale for messages and characters only, made at the
+// first message: the CSV's numbers and Log.txt's lines stay as the "C"
+// locale writes them. (locale_t)0 when the environment names a locale this
+// system lacks, which means English, as gettext would.
+locale_t userLocale() {
+    static const locale_t locale = [] {
+        const locale_t made = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "", nullptr);
+        if (made == nullptr) return made;
+        const std::string folder = catalogFolder();
+        // Without a folder of its own gettext looks in the system's; the
+        // translations come in the user's character set either way.
+        if (!folder.empty() && bindtextdomain(kDomain, folder.c_str()) == nullptr) {
+            freelocale(made);
+            return locale_t{};
+        }
+        return made;
+    }();
+    return locale;
+}
+
 // Runs `lookup` in the user's locale, leaving the process's own as it was.
 template <typename Lookup>
 const char* inUserLocale(Lookup lookup) {
-    const locale_t previous = uselocale(userLocale);
+    const locale_t previous = uselocale(userLocale());
     const char* text = lookup();
     uselocale(previous);
     return text;
@@ -49,22 +66,8 @@ const char* inUserLocale(Lookup lookup) {
 
 }  // namespace
 
-void i18n_Init() {
-    // The environment's locale for messages and characters only: the
-    // CSV's numbers and Log.txt's lines stay as the "C" locale writes them.
-    userLocale = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "", nullptr);
-    if (userLocale == nullptr) return;  // an unknown locale: English, as gettext would
-    const std::string folder = catalogFolder();
-    // Without a folder of its own gettext looks in the system's; the
-    // translations come in the user's character set either way.
-    if (!folder.empty() && bindtextdomain(kDomain, folder.c_str()) == nullptr) {
-        freelocale(userLocale);
-        userLocale = nullptr;
-    }
-}
-
 const char* i18n_Text(const char* message) {
-    if (userLocale == nullptr) return message;
+    if (userLocale() == nullptr) return message;
     const char* text = inUserLocale([&] { return dgettext(kDomain, message); });
     // glibc answers "" for an entry a cut-short catalog lost.
     return *text != '\0' ? text : message;
@@ -72,7 +75,7 @@ const char* i18n_Text(const char* message) {
 
 const char* i18n_Plural(const char* singular, const char* plural, std::uint64_t count) {
     const char* english = count == 1 ? singular : plural;
-    if (userLocale == nullptr) return english;
+    if (userLocale() == nullptr) return english;
     // glibc evaluates the catalog's formula itself and raises SIGFPE where
     // it divides by zero: it is asked only once the formula is known to
     // pick a form for this count.

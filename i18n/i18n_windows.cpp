@@ -45,9 +45,24 @@ void useCatalog(const unsigned char* bytes, std::uint32_t size) {
     catalog.translations = translations;
 }
 
+// Takes the Japanese catalog on a Japanese Windows; called at the first
+// message, so a program that shows none (the window's start) never looks.
+void openCatalog() {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_JAPANESE) return;
+    const HRSRC resource = FindResourceW(nullptr, L"VELKART_JA_MO", MAKEINTRESOURCEW(10));  // RT_RCDATA
+    if (resource == nullptr) return;
+    const HGLOBAL loaded = LoadResource(nullptr, resource);
+    const DWORD size = SizeofResource(nullptr, resource);
+    if (loaded == nullptr || size == 0) return;
+    const void* bytes = LockResource(loaded);
+    if (bytes != nullptr) useCatalog(static_cast<const unsigned char*>(bytes), size);
+}
+
 // The translation of `message` (its first form, all Japanese has), or
 // nullptr when the catalog lacks it.
 const char* lookUp(const char* message) {
+    static const bool opened = (openCatalog(), true);
+    (void)opened;
     std::uint32_t low = 0, high = catalog.count;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
@@ -65,17 +80,6 @@ const char* lookUp(const char* message) {
 }
 
 }  // namespace
-
-void i18n_Init() {
-    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_JAPANESE) return;
-    const HRSRC resource = FindResourceW(nullptr, L"VELKART_JA_MO", MAKEINTRESOURCEW(10));  // RT_RCDATA
-    if (resource == nullptr) return;
-    const HGLOBAL loaded = LoadResource(nullptr, resource);
-    const DWORD size = SizeofResource(nullptr, resource);
-    if (loaded == nullptr || size == 0) return;
-    const void* bytes = LockResource(loaded);
-    if (bytes != nullptr) useCatalog(static_cast<const unsigned char*>(bytes), size);
-}
 
 const char* i18n_Text(const char* message) {
     const char* translation = lookUp(message);
