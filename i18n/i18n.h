@@ -1,10 +1,10 @@
 // i18n.h - the programs' messages in the user's language. A message is
 // written in English in the source, marked with _() where it is shown and
 // N_() where it is only named; xgettext collects the marks into
-// po/velkart736.pot and po/ja.po holds the Japanese. On Linux the lookup is
-// glibc's gettext, on Windows a look-up of our own in the catalog built
-// into the .exe. The user's language is looked up at the first message, so
-// a program that shows none pays nothing for it.
+// po/velkart736.pot and po/LINGUAS lists the languages, one po/LL.po each.
+// On Linux the lookup is glibc's gettext, on Windows a look-up of our own in
+// the catalogs built into the .exe. The user's language is looked up at the
+// first message, so a program that shows none pays nothing for it.
 #pragma once
 
 #include <cstdint>
