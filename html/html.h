@@ -13,14 +13,14 @@
 
 struct HtmlPage;
 
-// Starts a page in `file` (open for binary writing, left open): its head,
-// style, and `about`'s slot, game folder, time and version. Null when
-// memory could not be had.
-HtmlPage* html_Open(std::FILE* file, const BookAbout& about);
+// Starts a page of `slot`'s tables in `file` (open for binary writing, left
+// open): its head, style and title. Null when memory could not be had.
+HtmlPage* html_Open(std::FILE* file, SaveSlot slot);
 // The sink that writes a table into the page: its data block as the rows
 // come, then its first page as a plain table.
 RowSink html_TableSink(HtmlPage& page);
-// Writes the about section and the records book from `book`, the script and
+// Writes the about section (the slot, game folder, time and version, and
+// how each table ended) and the records book from `book`, the script and
 // the page's end, flushes the file (which stays open) and frees the page.
 // False, with errno in `error`, when any write failed.
 bool html_Close(HtmlPage* page, const RecordsBook& book, int& error);

@@ -34,7 +34,7 @@ std::string scriptHash() {
     return encoded;
 }
 
-void writeHead(HtmlWriter& out, const BookAbout& about) {
+void writeHead(HtmlWriter& out, const std::string& slotTitle) {
     html_Raw(out,
              "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -42,17 +42,16 @@ void writeHead(HtmlWriter& out, const BookAbout& about) {
              "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
              "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; script-src 'sha256-");
     html_Raw(out, scriptHash());
-    html_Wrapped(out, "'\">\n<meta name=\"generator\" content=\"Velkart736 ", about.version, "\">\n<title>");
-    html_Text(out, about.slotTitle);
-    html_Raw(out, "の記録 - Velkart736</title>\n<style>");
+    html_Wrapped(out, "'\">\n<title>", slotTitle, "の記録 - Velkart736</title>\n<style>");
     html_Raw(out, kReportStyle);
-    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", about.slotTitle,
-                 "の記録</h1>\n<dl class=\"facts\">\n<dt>保存スロット</dt><dd>");
-    html_Text(out, about.slotTitle);
-    html_Wrapped(out, "</dd>\n<dt>ゲームのフォルダー</dt><dd id=\"game-folder\">", about.game,
-                 "</dd>\n<dt>書き出した日時</dt><dd>");
-    html_Text(out, about.created);
-    html_Wrapped(out, "</dd>\n<dt>バージョン</dt><dd>Velkart736 ", about.version, "</dd>\n</dl>\n</header>\n<main>\n");
+    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", slotTitle, "の記録</h1>\n</header>\n<main>\n");
+}
+
+// One fact of the about section's list.
+void writeFact(HtmlWriter& out, const char* term, const std::string& value, const char* id = nullptr) {
+    html_Wrapped(out, "<dt>", term, "</dt><dd");
+    if (id != nullptr) html_Wrapped(out, " id=\"", id, "\"");
+    html_Wrapped(out, ">", value, "</dd>\n");
 }
 
 // The about section: the warning first when a table stopped early, then
@@ -64,6 +63,12 @@ void writeAbout(HtmlWriter& out, const BookAbout& about) {
     if (!about.warning.empty()) {
         html_Wrapped(out, "<p class=\"warning\" role=\"note\">", about.warning, "</p>\n");
     }
+    html_Raw(out, "<dl class=\"facts\">\n");
+    writeFact(out, "保存スロット", about.slotTitle);
+    writeFact(out, "ゲームのフォルダー", about.game, "game-folder");
+    writeFact(out, "書き出した日時", about.created);
+    writeFact(out, "バージョン", "Velkart736 " + about.version);
+    html_Raw(out, "</dl>\n");
     html_Raw(out, "<table class=\"about\"><thead><tr>");
     for (const char* title : kBookAboutColumns) {
         html_Wrapped(out, "<th scope=\"col\">", title, "</th>");
@@ -116,12 +121,12 @@ const char* html_CellText(const char* text) {
     return text;
 }
 
-HtmlPage* html_Open(std::FILE* file, const BookAbout& about) {
+HtmlPage* html_Open(std::FILE* file, SaveSlot slot) {
     HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}, {}};
     if (page == nullptr) return nullptr;
     page->out.buffer.reserve(1 << 17);
     page->tables.reserve(export_Tables().size());
-    writeHead(page->out, about);
+    writeHead(page->out, export_SlotTitle(slot));
     html_Flush(page->out);
     return page;
 }
