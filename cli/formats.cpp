@@ -1,11 +1,15 @@
 // formats.cpp - the table of output formats: each row's calls are the
-// format's own writer (export/csv.h, xlsx/xlsx.h) as the command opens,
-// fills and finishes it.
+// format's own writer (export/csv.h, xlsx/xlsx.h, html/html.h) as the
+// command opens, fills and finishes it.
 #include "cli/formats.h"
 
+#include <cerrno>
+
 #include "cli/options.h"
+#include "cli/outcome.h"
 #include "export/csv.h"
 #include "i18n/i18n.h"
+#include "html/html.h"
 #include "xlsx/xlsx.h"
 
 namespace {
@@ -71,6 +75,32 @@ void workbookDiscard(void* writer) {
     xlsx_Discard(static_cast<XlsxWorkbook*>(writer));
 }
 
+std::string pageFileName(SaveSlot slot, const TableDescription&) {
+    return std::string("velkart736-") + kSlotNames[slot] + ".html";
+}
+
+// The page is written into the staged file as the rows come.
+void* pageOpen(const StagedOutput& output, SaveSlot slot, const Options&, std::string& failure) {
+    HtmlPage* page = html_Open(output.file, slot);
+    if (page == nullptr) failure = cli_ErrorText(ENOMEM);
+    return page;
+}
+
+RowSink pageSink(void* writer) {
+    return html_TableSink(*static_cast<HtmlPage*>(writer));
+}
+
+bool pageCommit(void* writer, const RecordsBook* book, std::string& failure) {
+    int error = 0;
+    if (html_Close(static_cast<HtmlPage*>(writer), *book, error)) return true;
+    failure = cli_ErrorText(error);
+    return false;
+}
+
+void pageDiscard(void* writer) {
+    html_Discard(static_cast<HtmlPage*>(writer));
+}
+
 constexpr OutputFormat kFormats[] = {
     {.name = "csv", .fileName = csvFileName, .wholeSlot = false, .stage = kStagedFile, .streams = true,
      .quietLibrary = false, .recordsBook = false, .open = csvOpen, .sink = csvSink, .fault = noFault, .commit = csvCommit,
@@ -78,6 +108,9 @@ constexpr OutputFormat kFormats[] = {
     {.name = "xlsx", .fileName = workbookFileName, .wholeSlot = true, .stage = kStagedFolder, .streams = false,
      .quietLibrary = true, .recordsBook = true, .open = workbookOpen, .sink = workbookSink, .fault = workbookFault,
      .commit = workbookCommit, .discard = workbookDiscard},
+    {.name = "html", .fileName = pageFileName, .wholeSlot = true, .stage = kStagedFile, .streams = false,
+     .quietLibrary = false, .recordsBook = true, .open = pageOpen, .sink = pageSink, .fault = noFault,
+     .commit = pageCommit, .discard = pageDiscard},
 };
 
 }  // namespace
