@@ -1,6 +1,7 @@
 // options.cpp - reading velkart736-export's command line.
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -46,11 +47,13 @@ std::string usage() {
           "%s.\n"
           "With --format xlsx, one Excel workbook per slot instead, a sheet per table:\n"
           "velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.\n"
+          "With --format html, one report page per slot that any browser opens, with the records book:\n"
+          "velkart736-current.html, velkart736-save1.html ... velkart736-save5.html.\n"
           "\n"
           "  --game DIR       the game folder holding data/ and save/ (default: .., as the window tool finds it)\n"
           "  --slot SLOT      current, save1 ... save5, or all (default all); 0 to 5 are accepted too\n"
           "  --table TABLE    %s or all (default all)\n"
-          "  --format FORMAT  csv (default) or xlsx\n"
+          "  --format FORMAT  csv (default), xlsx or html; several with commas (xlsx,html)\n"
           "  --output DIR     where the files go (default: the current folder)\n"
           "  --stdout         write the one table of the one slot to standard output, as CSV\n"
           "  --help, --version\n"
@@ -107,11 +110,29 @@ bool parseTable(std::string_view text, Options& options) {
     return !options.tables.empty();
 }
 
+// One format, or several separated by commas ("xlsx,html"), each written
+// once, in the order named.
 bool parseFormat(std::string_view text, Options& options) {
-    const OutputFormat* format = cli_FindFormat(std::string(text));
-    if (format == nullptr) return false;
-    options.formats = {format};
+    options.formats.clear();
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const OutputFormat* format = cli_FindFormat(std::string(text.substr(start, comma - start)));
+        if (format == nullptr) return false;
+        if (std::find(options.formats.begin(), options.formats.end(), format) == options.formats.end())
+            options.formats.push_back(format);
+        start = comma + 1;
+    }
     return true;
+}
+
+// The formats' names as the command takes them: "csv, xlsx, html".
+std::string formatNames() {
+    std::string names;
+    for (const OutputFormat& format : cli_Formats()) {
+        if (!names.empty()) names += ", ";
+        names += format.name;
+    }
+    return names;
 }
 
 }  // namespace
@@ -170,7 +191,9 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 break;
             case kFormat:
                 if (!parseFormat(value, options))
-                    return usageError(i18n_Format(_("bad format '%s' (csv or xlsx)"), {std::string(value)}));
+                    // TRANSLATORS: the second %s is the formats' names ("csv, xlsx, html").
+                    return usageError(i18n_Format(_("bad format '%s' (%s, or several with commas: xlsx,html)"),
+                                                  {std::string(value), formatNames()}));
                 break;
             case kOutput:
                 if (value.empty()) return usageError(_("--output needs a folder"));
