@@ -49,8 +49,10 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
                         {cli_ShowPath(game), std::string(kProgram) + ".exe"}));
         code = kExitFileFailed;
     } else {
-        code = run({args[0], "--format", "xlsx", "--game", game, "--output", programFolder});
-        if (code != kExitUsage) cli_Say(i18n_Format(_("the workbooks are in %s"), {cli_ShowPath(programFolder)}));
+        code = run({args[0], "--format", "xlsx,html", "--game", game, "--output", programFolder});
+        if (code != kExitUsage)
+            cli_Say(i18n_Format(_("the workbooks (.xlsx) and report pages (.html) are in %s"),
+                                {cli_ShowPath(programFolder)}));
     }
     cli_WaitForKey(_("Press any key to close"));
     return code;

@@ -376,10 +376,11 @@ def command_scenarios(game, linux):
         shutil.copy(Env.export_exe, folder)
         return os.path.join(folder, "velkart736-export.exe")
 
-    workbooks_and_exe = sorted(["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES] + ["velkart736-export.exe"])
+    workbooks_and_exe = sorted(["velkart736-%s.%s" % (slot, kind) for slot in SLOT_NAMES for kind in ("xlsx", "html")]
+                               + ["velkart736-export.exe"])
 
     def workbooks_beside(exe):
-        # Every slot's workbook appears beside the .exe, then its console window: answers the window.
+        # Every slot's workbook and page appear beside the .exe, then its console window: answers the window.
         check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == workbooks_and_exe, timeout=120),
               "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
         window = wait_until(console_window, timeout=10)
