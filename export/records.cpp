@@ -131,7 +131,9 @@ void fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
     const ReadSource source = files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
     // Where the platform cannot tell, the batch's time does.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    if (source == kReadFromDisk || (source == kReadFromUnknown && took.count() >= kDiskReadMicroseconds)) {
+    const std::int64_t slow =
+        std::max(kDiskBatchMicroseconds, kDiskReadMicroseconds * static_cast<std::int64_t>(reader.pieces.size()));
+    if (source == kReadFromDisk || (source == kReadFromUnknown && took.count() >= slow)) {
         reader.cold = true;
         const ReadRequest& last = reader.pieces.back();
         adviseAhead(reader, last.offset + last.count);

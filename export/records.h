@@ -60,10 +60,13 @@ constexpr std::uint64_t kAdvicePiece = 128u << 10;
 // Where the system takes no advice, a file not in memory is read in pieces
 // this large, ranges and the bytes between them alike.
 constexpr std::size_t kAheadPiece = 1u << 20;
-// A batch that takes this long came from the disk, where the platform
-// cannot ask for memory only: a seek of a hard disk; a batch of cached
-// reads takes well under a millisecond.
-constexpr std::int64_t kDiskReadMicroseconds = 2000;
+// Where the platform cannot ask for memory only, a batch that takes this
+// long for each of its reads, and at least the batch's floor, came from the
+// disk: a hard disk's seek serves a few records' reads, while cached reads
+// take microseconds. Being put aside by the scheduler for a few
+// milliseconds must not pass for the disk, so the floor is well above that.
+constexpr std::int64_t kDiskReadMicroseconds = 500;
+constexpr std::int64_t kDiskBatchMicroseconds = 2000;
 
 // Sets `reader` to read the records of `input`, the open `file` of `table`,
 // from the first: of each record the ranges that hold `table`'s fields.
