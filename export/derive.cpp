@@ -1,6 +1,9 @@
-// derive.cpp - derived row values in wrapping 32-bit arithmetic.
+// derive.cpp - derived row values in wrapping 32-bit arithmetic, and the
+// stance groups the favourite techniques fall into.
 #include "export/derive.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -19,6 +22,15 @@ std::int32_t mul(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// The game's own names; every format that names a stance reads them here.
+constexpr StanceGroup kStanceGroups[] = {
+    {"tukiosi", "突き押し", 3, 3},
+    {"migiyotu", "右四つ", 4, 8},
+    {"hidariyotu", "左四つ", 9, 13},
+    {"sotoyotu", "外四つ", 14, 18},
+    {"morozasi", "もろ差し", 19, 19},
+};
+
 }  // namespace
 
 std::int32_t export_Tokui(std::int32_t storedTokui) {
@@ -27,12 +39,23 @@ std::int32_t export_Tokui(std::int32_t storedTokui) {
     return storedTokui;
 }
 
-const char* export_StanceType(std::int32_t tokui) {
-    if (tokui <= 3) return "tukiosi";
-    if (tokui <= 8) return "migiyotu";
-    if (tokui <= 13) return "hidariyotu";
-    if (tokui <= 18) return "sotoyotu";
-    return "morozasi";
+std::span<const StanceGroup> export_StanceGroups() {
+    return kStanceGroups;
+}
+
+const StanceGroup& export_StanceOf(std::int32_t tokui) {
+    // A tokui outside 3 to 19 goes to the nearer end, as clamping would take it.
+    for (const StanceGroup& group : kStanceGroups) {
+        if (tokui <= group.lastTokui) return group;
+    }
+    return kStanceGroups[std::size(kStanceGroups) - 1];
+}
+
+const char* export_StanceTitle(const char* name) {
+    for (const StanceGroup& group : kStanceGroups) {
+        if (std::strcmp(name, group.name) == 0) return group.title;
+    }
+    return name;
 }
 
 double export_WinRatio(std::int32_t winCount, std::int32_t lossCount) {

@@ -24,7 +24,8 @@ CellValue winRatio(const std::int32_t* in) {
 }
 CellValue tokui(const std::int32_t* in) { return integer(export_Tokui(in[0])); }
 CellValue stanceType(const std::int32_t* in) {
-    return CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = export_StanceType(in[0])};
+    const StanceGroup& stance = export_StanceOf(in[0]);
+    return CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = stance.name, .title = stance.title};
 }
 CellValue agility(const std::int32_t* in) { return integer(export_Agility(in[0], in[1], in[2])); }
 CellValue stamina(const std::int32_t* in) { return integer(export_Stamina(in[0], in[1])); }

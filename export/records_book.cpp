@@ -493,10 +493,7 @@ BookState* export_BookStart() {
     for (const TableDescription* table : export_Tables())
         book->tables.push_back(BookTable{table, false, 0, 0, false, endingOf(BookTable{}, "")});
     // The 型 words in the order of the techniques they group.
-    for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
-        const char* type = export_StanceType(tokui);
-        if (typeIndex(*book, type) == book->types.size()) book->types.push_back(type);
-    }
+    for (const StanceGroup& stance : export_StanceGroups()) book->types.push_back(stance.name);
     book->typeSums.resize(book->types.size());
     return book;
 }

@@ -158,6 +158,10 @@ bool readRows(const TableDescription& table, Readers& open, const RowSink& sink,
 
 }  // namespace
 
+const char* export_ShownText(const CellValue& cell) {
+    return cell.title != nullptr ? cell.title : cell.text;
+}
+
 std::span<const TableDescription* const> export_Tables() {
     return kTables;
 }

@@ -47,7 +47,13 @@ struct CellValue {
     std::int32_t integer;
     double ratio;
     const char* text;
+    // A text's name in the game's Japanese (UTF-8), which the workbook and
+    // the page show instead of `text`; null: none, `text` is shown.
+    const char* title = nullptr;
 };
+
+// The text a reader sees for a text cell: its Japanese title when it has one.
+const char* export_ShownText(const CellValue& cell);
 
 constexpr std::size_t kMaxColumnInputs = 3;
 

@@ -111,16 +111,6 @@ const char* html_TableId(const TableDescription& table) {
     return table.name;
 }
 
-const char* html_CellText(const char* text) {
-    static constexpr const char* kStances[][2] = {
-        {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"},   {"hidariyotu", "左四つ"},
-        {"sotoyotu", "外四つ"},  {"morozasi", "もろ差し"},
-    };
-    for (const auto& stance : kStances)
-        if (std::strcmp(text, stance[0]) == 0) return stance[1];
-    return text;
-}
-
 HtmlPage* html_Open(std::FILE* file, SaveSlot slot) {
     HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}, {}};
     if (page == nullptr) return nullptr;

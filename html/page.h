@@ -43,6 +43,3 @@ struct HtmlPage {
 
 // The id of a table's element and the words a player knows it by.
 const char* html_TableId(const TableDescription& table);
-// A text cell as the page shows it: a stance's Japanese name for the CSV's
-// word, any other text as it is.
-const char* html_CellText(const char* text);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "export/derive.h"
 #include "html/charts.h"
 #include "html/page.h"
 
@@ -62,7 +63,7 @@ std::vector<std::string> titles(std::initializer_list<std::span<const char* cons
 }
 
 std::string typeName(const char* type) {
-    return html_CellText(type);
+    return export_StanceTitle(type);
 }
 
 void writeRanking(HtmlWriter& out, const BookRanking& ranking) {

@@ -53,7 +53,7 @@ void writeJsonCell(HtmlPage& page, HtmlTable& table, const CellValue& cell) {
             if (const char* nonFinite = export_NonFiniteRatioText(cell.ratio)) html_JsonString(page.out, nonFinite);
             else html_Raw(page.out, shortRatio(numberText(table, cell)));
             break;
-        case kValueText: html_JsonString(page.out, html_CellText(cell.text)); break;
+        case kValueText: html_JsonString(page.out, export_ShownText(cell)); break;
     }
 }
 
@@ -64,7 +64,7 @@ void keepFirstRow(HtmlTable& table, std::span<const CellValue> cells) {
     for (const CellValue& cell : cells) {
         if (cell.kind == kValueText) {
             html_Raw(row, "<td class=\"t\">");
-            html_Text(row, html_CellText(cell.text));
+            html_Text(row, export_ShownText(cell));
         } else {
             html_Raw(row, "<td>");
             html_Raw(row, numberText(table, cell));

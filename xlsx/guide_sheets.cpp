@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -124,9 +123,9 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
     const std::string column = std::string("'").append(table.title).append("'!").append(range);
     lxw_row_t row = 1;
-    for (const XlsxStanceName& stanceName : xlsx_StanceNames()) {
+    for (const StanceGroup& group : export_StanceGroups()) {
         if (!written) return false;
-        const std::string stance = stanceName.title;
+        const std::string stance = group.title;
         std::uint32_t count = 0;
         for (const XlsxTally& seen : retired.columns[type].tally)
             if (seen.text == stance) count = seen.count;
@@ -182,18 +181,13 @@ bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row)
         if (headings[col] != nullptr)
             written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, headings[col], workbook.header));
     }
-    for (const XlsxStanceName& stance : xlsx_StanceNames()) {
-        std::int32_t first = 0, last = 0;
-        for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
-            if (std::strcmp(export_StanceType(tokui), stance.csv) != 0) continue;
-            if (first == 0) first = tokui;
-            last = tokui;
-        }
-        const std::string tokui = first == last ? std::to_string(first)
-                                                : std::to_string(first) + "〜" + std::to_string(last);
+    for (const StanceGroup& stance : export_StanceGroups()) {
+        const std::string tokui = stance.firstTokui == stance.lastTokui
+                                      ? std::to_string(stance.firstTokui)
+                                      : std::to_string(stance.firstTokui) + "〜" + std::to_string(stance.lastTokui);
         ++row;
         written = written && xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, stance.title, nullptr)) &&
-                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 3, stance.csv, nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 3, stance.name, nullptr)) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 4, tokui.c_str(), nullptr));
     }
     return written;

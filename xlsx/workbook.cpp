@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -34,11 +33,6 @@ double textWidth(const char* text) {
     }
     return width;
 }
-
-constexpr XlsxStanceName kStanceNames[] = {
-    {"tukiosi", "突き押し"}, {"migiyotu", "右四つ"}, {"hidariyotu", "左四つ"},
-    {"sotoyotu", "外四つ"},  {"morozasi", "もろ差し"},
-};
 
 XlsxWorkbook& workbookOf(void* context) {
     return *static_cast<XlsxWorkbook*>(context);
@@ -160,7 +154,8 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                 }
                 break;
             case kValueText: {
-                const char* text = xlsx_CellText(cell.text);
+                // The game's own name where the text has one (a stance: 突き押し, not tukiosi).
+                const char* text = export_ShownText(cell);
                 failed = worksheet_write_string(sheet.sheet, row, col, text, nullptr);
                 widen(stats, textWidth(text) + 1);
                 tally(stats, text);
@@ -233,16 +228,6 @@ void closeUnusedRowFiles(lxw_workbook* book) {
 }
 
 }  // namespace
-
-std::span<const XlsxStanceName> xlsx_StanceNames() {
-    return kStanceNames;
-}
-
-const char* xlsx_CellText(const char* text) {
-    for (const XlsxStanceName& stance : kStanceNames)
-        if (std::strcmp(text, stance.csv) == 0) return stance.title;
-    return text;
-}
 
 XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message) {
     std::string folder = temporaryFolder;  // libxlsxwriter takes it as char*, and keeps its own copy

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -41,18 +40,6 @@ struct XlsxSheet {
 
 // The sheet that names the champions' tournaments for the wins chart.
 constexpr const char* kTournamentSheet = "場所";
-
-// A stance as the game names it, and the word the CSV writes for it.
-struct XlsxStanceName {
-    const char* csv;    // "tukiosi"
-    const char* title;  // "突き押し"
-};
-
-// The five stances, in the order of the techniques they group.
-std::span<const XlsxStanceName> xlsx_StanceNames();
-// A text cell as the workbook shows it: a stance's Japanese name for the
-// CSV's word, any other text as it is.
-const char* xlsx_CellText(const char* text);
 
 struct XlsxWorkbook {
     lxw_workbook* book;

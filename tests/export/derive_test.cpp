@@ -26,7 +26,17 @@ TEST(DerivedValues, TokuiIsClampedAndGroupedIntoStances) {
         SCOPED_TRACE("stored tokui " + std::to_string(c.stored));
         const std::int32_t tokui = export_Tokui(c.stored);
         EXPECT_EQ(tokui, c.tokui);
-        EXPECT_STREQ(export_StanceType(tokui), c.type);
+        EXPECT_STREQ(export_StanceOf(tokui).name, c.type);
+    }
+}
+
+// The ranges the workbook's dictionary prints are the ones the rows are grouped by.
+TEST(DerivedValues, StanceRangesAreTheGroupsOfTheirTokui) {
+    for (std::int32_t tokui = 3; tokui <= 19; ++tokui) {
+        SCOPED_TRACE("tokui " + std::to_string(tokui));
+        const StanceGroup& stance = export_StanceOf(tokui);
+        EXPECT_LE(stance.firstTokui, tokui);
+        EXPECT_GE(stance.lastTokui, tokui);
     }
 }
 

@@ -53,7 +53,7 @@ std::vector<CellValue> rowOf(const Wrestler& w) {
     std::vector<CellValue> cells;
     for (std::int32_t value : {w.id, w.heya, w.rank, w.age}) cells.push_back(integer(value));
     cells.push_back(CellValue{.kind = kValueRatio, .integer = 0, .ratio = export_WinRatio(w.wins, w.losses), .text = nullptr});
-    cells.push_back(CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = export_StanceType(w.tokui)});
+    cells.push_back(CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = export_StanceOf(w.tokui).name});
     for (std::int32_t value : {w.yuushou, w.kinboshi, w.shukun, w.kantou, w.ginou, w.z3, w.z4, w.z5, w.height, w.weight,
                                w.wins, w.losses})
         cells.push_back(integer(value));
