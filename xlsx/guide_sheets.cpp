@@ -75,7 +75,7 @@ lxw_row_t lastRow(const XlsxSheet& sheet) {
 // An axis that starts a little below the smallest value, so a cloud of
 // heights around 180 is not squeezed against zero; the largest is left to
 // the reader, which fits it, damaged values and all.
-void startAxisNearMinimum(lxw_chart_axis* axis, const XlsxColumnStats& column) {
+void startAxisNearMinimum(lxw_chart_axis* axis, const ColumnStats& column) {
     if (!(column.min <= column.max) || column.min <= 10) return;
     chart_axis_set_min(axis, std::floor(column.min / 10) * 10 - 10);
 }
@@ -101,7 +101,7 @@ bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     name(chart, "優勝力士の勝ち数（場所ごと）", champions.tournaments != nullptr ? "場所" : table.columns[year].title,
          table.columns[win].title);
     // One label per year for up to twenty years, else every second, third... year.
-    const XlsxColumnStats& years = champions.columns[year];
+    const ColumnStats& years = champions.columns[year];
     const std::uint32_t perYear = years.runs > 0 ? (champions.rows + years.runs / 2) / years.runs : 1;
     const std::uint32_t everyYears = (years.runs + 19) / 20;
     chart_axis_set_interval_unit(chart->x_axis,
@@ -123,16 +123,15 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
     const std::string column = std::string("'").append(table.title).append("'!").append(range);
     lxw_row_t row = 1;
-    for (const StanceGroup& group : export_StanceGroups()) {
+    for (const StanceGroup& stance : export_StanceGroups()) {
         if (!written) return false;
-        const std::string stance = group.title;
         std::uint32_t count = 0;
-        for (const XlsxTally& seen : retired.columns[type].tally)
-            if (seen.text == stance) count = seen.count;
+        for (const TextTally& seen : retired.columns[type].tally)
+            if (seen.text == stance.name) count = seen.count;
         char cell[16];
         lxw_rowcol_to_cell(cell, row, 0);
         const std::string formula = std::string("=COUNTIF(").append(column).append(",").append(cell).append(")");
-        written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stance.c_str(), nullptr)) &&
+        written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stance.title, nullptr)) &&
                   xlsx_Check(workbook, worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr, count));
         ++row;
     }

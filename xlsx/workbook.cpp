@@ -5,6 +5,7 @@
 #include "xlsx/workbook.h"
 #include "xlsx/read_back.h"
 
+#include "export/column_stats.h"
 #include "export/csv.h"
 #include "i18n/i18n.h"
 
@@ -14,51 +15,13 @@
 
 namespace {
 
-// Distinct texts tallied per column; a column of free text stops there.
-constexpr std::size_t kMaxTally = 64;
 // Widths in characters: room for the filter button, and a sane widest.
 constexpr double kFilterButton = 2.5, kWidestColumn = 60;
 // The last row a sheet has (Excel's limit), counted from 0.
 constexpr std::uint32_t kLastSheetRow = 1048575;
 
-// Display width of UTF-8 text, counting a wide (Japanese) character as two.
-double textWidth(const char* text) {
-    double width = 0;
-    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
-        // Lead byte: 1 to 4 bytes; from U+1100 on (3-byte sequences from E1) a character is wide.
-        const unsigned char lead = *at;
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        width += lead >= 0xE1 ? 2 : 1;
-        for (int i = 0; i < length && *at != 0; ++i) ++at;
-    }
-    return width;
-}
-
 XlsxWorkbook& workbookOf(void* context) {
     return *static_cast<XlsxWorkbook*>(context);
-}
-
-void widen(XlsxColumnStats& column, double width) {
-    if (width > column.width) column.width = width;
-}
-
-// Characters of an integer written in decimal.
-double digitsOf(std::int32_t value) {
-    double digits = value < 0 ? 2 : 1;
-    for (std::uint32_t rest = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-         rest >= 10; rest /= 10)
-        ++digits;
-    return digits;
-}
-
-void tally(XlsxColumnStats& column, const char* text) {
-    for (XlsxTally& seen : column.tally) {
-        if (seen.text == text) {
-            ++seen.count;
-            return;
-        }
-    }
-    if (column.tally.size() < kMaxTally) column.tally.push_back({text, 1});
 }
 
 // The errno a failed libxlsxwriter call stands for in a table's line.
@@ -96,7 +59,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}, nullptr, 0, 0});
-    added.columns.resize(table.columns.size(), XlsxColumnStats{0, HUGE_VAL, -HUGE_VAL, 0, 0, {}});
+    added.columns.reserve(table.columns.size());
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
     bool written = true;
@@ -108,7 +71,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         options.height = 60;
         written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, column.title, workbook.header)) &&
                   xlsx_Check(workbook, worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options));
-        widen(added.columns[col], textWidth(column.title) * 1.2 + kFilterButton);
+        added.columns.push_back(ColumnStats{.width = export_TextWidth(column.title) * 1.2 + kFilterButton});
     }
     if (!written) {
         error = errnoOf(workbook.failed);
@@ -132,37 +95,26 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     lxw_error failed = LXW_NO_ERROR;
     for (lxw_col_t col = 0; col < cells.size() && failed == LXW_NO_ERROR; ++col) {
         const CellValue& cell = cells[col];
-        XlsxColumnStats& stats = sheet.columns[col];
         switch (cell.kind) {
             case kValueInteger:
                 failed = worksheet_write_number(sheet.sheet, row, col, cell.integer, nullptr);
-                widen(stats, digitsOf(cell.integer));
-                stats.min = std::fmin(stats.min, cell.integer);
-                stats.max = std::fmax(stats.max, cell.integer);
-                if (sheet.rows == 1 || stats.last != cell.integer) ++stats.runs;
-                stats.last = cell.integer;
                 break;
             case kValueRatio:
                 if (std::isfinite(cell.ratio)) {
                     failed = worksheet_write_number(sheet.sheet, row, col, cell.ratio, workbook.ratio);
-                    widen(stats, std::fabs(cell.ratio) < 10 ? 6 : 12);
                 } else {
                     // The CSV's own spelling (-NAN, +INF, -INF), as text: nothing is hidden.
                     failed = worksheet_write_string(sheet.sheet, row, col, export_NonFiniteRatioText(cell.ratio),
                                                     nullptr);
-                    widen(stats, 5);
                 }
                 break;
-            case kValueText: {
+            case kValueText:
                 // The game's own name where the text has one (a stance: 突き押し, not tukiosi).
-                const char* text = export_ShownText(cell);
-                failed = worksheet_write_string(sheet.sheet, row, col, text, nullptr);
-                widen(stats, textWidth(text) + 1);
-                tally(stats, text);
+                failed = worksheet_write_string(sheet.sheet, row, col, export_ShownText(cell), nullptr);
                 break;
-            }
         }
     }
+    if (failed == LXW_NO_ERROR) export_AddRowStats(sheet.columns, cells);
     if (sheet.tournaments != nullptr && failed == LXW_NO_ERROR) {
         const std::string tournament = std::to_string(cells[sheet.year].integer) + "年" +
                                        std::to_string(cells[sheet.month].integer) + "月";

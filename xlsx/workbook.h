@@ -9,28 +9,14 @@
 
 #include <xlsxwriter.h>
 
+#include "export/column_stats.h"
 #include "export/tables.h"
-
-// A text value and how many rows of its column hold it.
-struct XlsxTally {
-    std::string text;
-    std::uint32_t count;
-};
-
-// What the rows of one column held.
-struct XlsxColumnStats {
-    double width;                  // widest cell, in character widths
-    double min, max;               // integer columns: smallest and largest value
-    double last;                   // integer columns: the value of the last row
-    std::uint32_t runs;            // integer columns: runs of equal values, row after row
-    std::vector<XlsxTally> tally;  // text columns: each distinct value (the first kMaxTally)
-};
 
 struct XlsxSheet {
     const TableDescription* table;
     lxw_worksheet* sheet;
-    std::uint32_t rows;  // data rows, after the header
-    std::vector<XlsxColumnStats> columns;
+    std::uint32_t rows;                // data rows, after the header
+    std::vector<ColumnStats> columns;  // what each column's rows held, its header's width included
     // The champions' table only: a hidden sheet naming each row's
     // tournament ("1958年1月"), the wins chart's categories, and the
     // columns they come from. Null for other tables.
