@@ -1,6 +1,7 @@
 // guide_sheets.cpp - the sheets that explain the tables: "列の説明", every
 // column of every table, and "グラフ", the charts a player looks at first.
 #include "xlsx/workbook.h"
+#include "xlsx/library_internals.h"
 
 #include "export/derive.h"
 #include "i18n/i18n.h"
@@ -92,7 +93,7 @@ bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     // sheet; text, which libxlsxwriter cannot see in constant-memory mode.
     if (champions.tournaments != nullptr) {
         chart_series_set_categories(series, kTournamentSheet, 1, 0, lastRow(champions), 0);
-        series->categories->has_string_cache = LXW_TRUE;
+        xlsx_SetTextCategories(series);
     } else {
         chart_series_set_categories(series, table.title, 1, year, lastRow(champions), year);
     }
@@ -144,7 +145,7 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxShee
     // The labels are text. libxlsxwriter learns that from the cells, which
     // constant-memory mode has already written away, and would refer to
     // them as numbers; a reader then labels the bars 1 to 5.
-    series->categories->has_string_cache = LXW_TRUE;
+    xlsx_SetTextCategories(series);
     chart_series_set_values(series, "グラフ", 1, 1, row - 1, 1);
     chart_series_set_name(series, "人数");
     name(chart, "型ごとの引退力士の人数", table.columns[type].title, "人数");

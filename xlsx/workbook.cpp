@@ -3,6 +3,7 @@
 // stay in memory (its width, range and, for text, the values it holds).
 #include "xlsx/xlsx.h"
 #include "xlsx/workbook.h"
+#include "xlsx/library_internals.h"
 #include "xlsx/read_back.h"
 
 #include "export/column_stats.h"
@@ -10,7 +11,6 @@
 #include "i18n/i18n.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
 
 namespace {
@@ -161,13 +161,6 @@ std::string failureText(lxw_error failed, int error) {
     }
 }
 
-// Closes the temporary file a sheet's rows wait in, in constant-memory mode.
-void closeRowFile(lxw_worksheet* sheet) {
-    if (sheet->optimize_tmpfile != nullptr) std::fclose(sheet->optimize_tmpfile);
-    sheet->optimize_tmpfile = nullptr;
-    sheet->file = nullptr;
-}
-
 // In constant-memory mode a sheet's rows wait in a temporary file that
 // writing the workbook closes only for a sheet with cells; one without (the
 // charts sheet of the champions alone) would stay open until the process
@@ -175,7 +168,7 @@ void closeRowFile(lxw_worksheet* sheet) {
 void closeUnusedRowFiles(lxw_workbook* book) {
     lxw_worksheet* sheet = nullptr;
     LXW_FOREACH_WORKSHEET(sheet, book) {
-        if (sheet->dim_rowmin == LXW_ROW_MAX) closeRowFile(sheet);
+        if (xlsx_HasNoCells(sheet)) xlsx_CloseRowFile(sheet);
     }
 }
 
@@ -223,7 +216,7 @@ void xlsx_Discard(XlsxWorkbook* workbook) {
     // at its close, and the folder that holds it cannot go before. Every
     // sheet of the book, the hidden one that names the tournaments too.
     lxw_worksheet* sheet = nullptr;
-    LXW_FOREACH_WORKSHEET(sheet, workbook->book) closeRowFile(sheet);
+    LXW_FOREACH_WORKSHEET(sheet, workbook->book) xlsx_CloseRowFile(sheet);
     lxw_workbook_free(workbook->book);
     delete workbook;
 }
