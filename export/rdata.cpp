@@ -109,4 +109,5 @@ const TableDescription kRdataTable = {
     .pairedBy = kPairedBy,
     .gate = kGate,
     .passes = passesGate,
+    .subject = kRowsRetiredWrestlers,
 };

@@ -104,6 +104,14 @@ struct RowSink {
 
 constexpr std::size_t kMaxTableInputs = 3;
 
+// What one row of a table stands for: the formats that chart rows or name
+// them go by it, never by which table they hold.
+enum RowSubject {
+    kRowsOther,             // nothing a format treats apart
+    kRowsRetiredWrestlers,  // a retired wrestler, with his stance ("type"), height and weight
+    kRowsTournaments,       // a tournament, named by its "year" and "month" columns
+};
+
 struct TableDescription {
     const char* name;        // "Rdata": the CSV file's stem; the command's --table is its lower case
     const char* title;       // the workbook sheet's Japanese name (UTF-8)
@@ -118,6 +126,7 @@ struct TableDescription {
     // is written; no `passes`, every row is.
     std::span<const ColumnInput> gate;
     bool (*passes)(const std::int32_t* values);
+    RowSubject subject = kRowsOther;
 };
 
 // Every table, in the order the tool offers them.

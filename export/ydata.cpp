@@ -29,4 +29,5 @@ const TableDescription kYdataTable = {
     .pairedBy = {},
     .gate = {},
     .passes = nullptr,
+    .subject = kRowsTournaments,
 };

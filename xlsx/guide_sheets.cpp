@@ -12,10 +12,11 @@
 
 namespace {
 
-// The sheet written for `table`, or null when it was not asked for or failed.
-const XlsxSheet* findSheet(const XlsxWorkbook& workbook, const TableDescription& table) {
+// The first sheet written whose rows stand for `subject`, or null when
+// none was asked for or written.
+const XlsxSheet* findSheet(const XlsxWorkbook& workbook, RowSubject subject) {
     for (const XlsxSheet& sheet : workbook.sheets) {
-        if (sheet.table == &table) return &sheet;
+        if (sheet.table->subject == subject) return &sheet;
     }
     return nullptr;
 }
@@ -229,8 +230,8 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
 }
 
 bool xlsx_AddChartSheet(XlsxWorkbook& workbook) {
-    const XlsxSheet* retired = findSheet(workbook, kRdataTable);
-    const XlsxSheet* champions = findSheet(workbook, kYdataTable);
+    const XlsxSheet* retired = findSheet(workbook, kRowsRetiredWrestlers);
+    const XlsxSheet* champions = findSheet(workbook, kRowsTournaments);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "グラフ");
     if (!xlsx_Made(workbook, sheet)) return false;
     // Printed (and made a PDF) as one landscape page.

@@ -78,7 +78,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    return &table != &kYdataTable || beginTournaments(workbook, added, error);
+    return table.subject != kRowsTournaments || beginTournaments(workbook, added, error);
 }
 
 bool writeRow(void* context, std::span<const CellValue> cells) {

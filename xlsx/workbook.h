@@ -17,7 +17,7 @@ struct XlsxSheet {
     lxw_worksheet* sheet;
     std::uint32_t rows;                // data rows, after the header
     std::vector<ColumnStats> columns;  // what each column's rows held, its header's width included
-    // The champions' table only: a hidden sheet naming each row's
+    // A table of tournaments only: a hidden sheet naming each row's
     // tournament ("1958年1月"), the wins chart's categories, and the
     // columns they come from. Null for other tables.
     lxw_worksheet* tournaments;
