@@ -9,13 +9,6 @@
 
 #include <string>
 
-// Before its retired-wrestler export the game clears its buffers, pumping
-// once per byte position: 180 for the six 180-byte arrays (cleared side by
-// side) and 260 for the path buffer. Its champion export pumps not at all.
-static int exports_ClearingPumps(const TableDescription& table) {
-    return &table == &kRdataTable ? 440 : 0;
-}
-
 // The window's part in an export: one message pump at every record step,
 // the clearing pumps (`context` holds their count) and the progress screen
 // at the start. A -1 ends the program as anywhere else.
@@ -79,7 +72,8 @@ void ExportTable(const TableDescription& table, SaveSlot slot) {
     const ExportPaths paths = {kGameFolder, table.fileName};
     const std::string done = std::string(table.fileName) + kTextDoneAfterFileName;
     const std::string writeFailed = std::string(table.fileName) + kTextWriteFailedAfterFileName;
-    int clearingPumps = exports_ClearingPumps(table);
+    // As the game does while it clears its buffers, before the progress screen.
+    int clearingPumps = table.clearingPumps;
     const ExportProgress progress = {&clearingPumps, exports_Step};
     const ExportOutcome outcome = export_WriteCsv(table, slot, paths, progress);
     log_ExportFailure(table.fileName, kGameFolder, slot, outcome);

@@ -110,4 +110,7 @@ const TableDescription kRdataTable = {
     .gate = kGate,
     .passes = passesGate,
     .subject = kRowsRetiredWrestlers,
+    // One pump per byte position cleared: the six 180-byte arrays side by
+    // side, then the 260-byte path buffer.
+    .clearingPumps = 180 + 260,
 };

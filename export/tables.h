@@ -127,6 +127,9 @@ struct TableDescription {
     std::span<const ColumnInput> gate;
     bool (*passes)(const std::int32_t* values);
     RowSubject subject = kRowsOther;
+    // Message pumps the game's own exporter makes while it clears its
+    // buffers, before its progress screen; the window makes as many.
+    int clearingPumps = 0;
 };
 
 // Every table, in the order the tool offers them.

@@ -30,4 +30,5 @@ const TableDescription kYdataTable = {
     .gate = {},
     .passes = nullptr,
     .subject = kRowsTournaments,
+    .clearingPumps = 0,  // the game's champion export clears its fields without pumping
 };
