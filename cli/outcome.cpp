@@ -26,12 +26,13 @@ int describeEnd(const TableDescription& table, const ExportOutcome& out, const s
     }
     if (out.last == kRecordCut) {
         reason = i18n_Format(_("a record cut short %s"), {where});
+    } else if (export_IsNormalEnd(table, out.reason)) {
+        text = reason = i18n_Format(_("complete: %s read to its end"), {file.name});
+        return kExitOk;
     } else {
         switch (out.reason) {
             case kEndRetiredFile:
             case kEndChampionFile:
-                text = reason = i18n_Format(_("complete: %s read to its end"), {file.name});
-                return kExitOk;
             case kEndCareerFile:
                 reason = i18n_Format(_("%s ended before %s, %s"), {file.name, first, where});
                 break;

@@ -510,7 +510,7 @@ void export_BookTableEnded(BookState& book, const TableDescription& table, const
         about.read = outcome.status != kExportInputFailed && outcome.status != kExportOutputFailed;
         about.rows = outcome.rows;
         about.skipped = outcome.skipped;
-        about.stoppedEarly = about.read && (outcome.status != kExportFinished || export_StoppedEarly(outcome));
+        about.stoppedEarly = about.read && (outcome.status != kExportFinished || export_StoppedEarly(table, outcome));
         about.ending = endingOf(about, ending);
     }
 }
@@ -544,10 +544,9 @@ void export_BookDiscard(BookState* book) {
     delete book;
 }
 
-bool export_StoppedEarly(const ExportOutcome& outcome) {
+bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome) {
     return outcome.status == kExportFinished &&
-           (outcome.last == kRecordCut || outcome.last == kRecordFailed || outcome.reason == kEndCareerFile ||
-            outcome.reason == kEndIdMismatch);
+           (outcome.last == kRecordCut || outcome.last == kRecordFailed || !export_IsNormalEnd(table, outcome.reason));
 }
 
 std::string export_SlotTitle(SaveSlot slot) {

@@ -223,8 +223,8 @@ RecordsBook export_BookFinish(BookState* book, const BookAbout& about);
 // Frees a book without results.
 void export_BookDiscard(BookState* book);
 
-// True when an export that ran to an end stopped before its first input's end.
-bool export_StoppedEarly(const ExportOutcome& outcome);
+// True when an export of `table` that ran to an end stopped before its first input's end.
+bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome);
 // The Japanese name of a slot: "現在のゲーム", "保存スロット1" ...
 std::string export_SlotTitle(SaveSlot slot);
 // `when` in local time as "YYYY-MM-DD HH:MM".

@@ -170,6 +170,10 @@ const InputFileDescription& export_InputFile(SaveFile file) {
     return kInputFiles[file];
 }
 
+bool export_IsNormalEnd(const TableDescription& table, ExportEndReason reason) {
+    return !table.inputs.empty() && reason == export_InputFile(table.inputs.front()).endReason;
+}
+
 int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* name) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (std::strcmp(columns[c].name, name) == 0) return static_cast<int>(c);

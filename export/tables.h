@@ -140,6 +140,10 @@ extern const TableDescription kYdataTable;
 // The input files, indexed by SaveFile.
 const InputFileDescription& export_InputFile(SaveFile file);
 
+// Whether `reason` is the normal end of `table`: its first input read to
+// the end. Any other end stops it early.
+bool export_IsNormalEnd(const TableDescription& table, ExportEndReason reason);
+
 // Where the column named `name` stands in `columns`; -1 when none is.
 int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* name);
 
