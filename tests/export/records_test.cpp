@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -251,15 +253,25 @@ TEST(RecordReaders, AFileOutOfMemoryTurnsTheReaderCold) {
     fixture_WriteFile("cold.dat", fixture_Concat(records));
     const int fd = ::open("cold.dat", O_RDONLY);
     ASSERT_NE(fd, -1);
+    iovec nothing{nullptr, 0};
+    const bool canTell = !(::preadv2(fd, &nothing, 1, 0, RWF_NOWAIT) == -1 && errno == EOPNOTSUPP);
     ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    // Asked of the last byte: a read that misses starts the system's read
-    // of the bytes around it, which must not bring in the first record.
-    unsigned char byte;
-    iovec probe{&byte, 1};
-    const bool evicted = ::preadv2(fd, &probe, 1, 100 * kCareerSize - 1, RWF_NOWAIT) == -1 && errno == EAGAIN;
+    // mincore tells which pages are in memory without reading any (a read
+    // that misses starts the system's read-ahead); the file is mapped for
+    // that alone, never touched.
+    const std::size_t size = 100 * kCareerSize;
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    std::vector<unsigned char> resident((size + 4095) / 4096);
+    bool evicted = false;
+    for (int attempt = 0; attempt < 5 && !evicted; ++attempt) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ASSERT_EQ(::mincore(map, size, resident.data()), 0);
+        evicted = std::all_of(resident.begin(), resident.end(), [](unsigned char page) { return (page & 1) == 0; });
+    }
+    ::munmap(map, size);
     ::close(fd);
-    if (!evicted) GTEST_SKIP() << "this file system keeps the file in memory or cannot tell";
+    if (!canTell || !evicted) GTEST_SKIP() << "this file system keeps the file in memory or cannot tell";
     InputFile input;
     ASSERT_TRUE(files_OpenInput("cold.dat", input));
     RecordReader reader;
