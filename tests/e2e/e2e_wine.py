@@ -4,12 +4,11 @@ prefix of their own, driven through the same driver as the Linux suite.
 
 Environment: VELKART_EXE (velkart736.exe, with velkart736-export.exe beside
 it), VELKART_BIN (the Linux build, whose CSV files the .exe's must equal),
-VELKART_CLOSE_REQUEST (the x11_close_request helper). Run by CTest
-(ctest -L wine).
-
-Prints one line per scenario, then "N passed, M failed"; exits 1 on any
-failure, 2 when the setup itself cannot be made. Needs Wine 64-bit
-(/usr/lib/wine/wine64 or wine64 on the PATH).
+VELKART_EXPORT_BIN (velkart736-export, whose workbooks the .exe's must
+equal), VELKART_CLOSE_REQUEST (the x11_close_request helper). Run by CTest
+(ctest -L wine) under unittest, like the other suites; without the .exe
+files or a 64-bit Wine (/usr/lib/wine/wine64 or wine64 on the PATH) its
+setup fails and so does every test.
 """
 import os
 import pty
@@ -21,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, locale_path,
                     menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
@@ -35,14 +35,6 @@ EXPORT_SLOTS = (0, 1, 5)
 WORKBOOK_CELLS = os.path.join(ROOT, "tests", "xlsx", "workbook_cells.py")
 SLOT_NAMES = ("current", "save1", "save2", "save3", "save4", "save5")
 
-results = []
-
-
-def report(name, failure):
-    """Prints a scenario's line; failure is None or the reason."""
-    results.append(failure is None)
-    print(("PASS  %s" % name) if failure is None else ("FAIL  %s: %s" % (name, failure)), flush=True)
-
 
 class Env:
     """Where everything runs: the prefix and the programs."""
@@ -53,6 +45,10 @@ class Env:
     linux = ""
     close_request = ""
     work = ""
+    xvfb = None
+    game = ""  # the game every test reads
+    linux_files = {}  # (slot, name): the Linux window's CSV bytes for the same labels
+    linux_failure = ""  # why there are none
 
 
 def wine_env():
@@ -82,16 +78,6 @@ def make_prefix():
     with open(os.path.join(env["WINEPREFIX"], "system.reg"), encoding="utf-8", errors="replace") as f:
         if '"\\xff2d\\xff33 \\x30b4\\x30b7\\x30c3\\x30af"="IPAGothic"' not in f.read():
             raise RuntimeError("the FontSubstitutes entry did not reach system.reg")
-
-
-def scenario(name, body):
-    """Runs one scenario; an exception is its failure."""
-    try:
-        body()
-        report(name, None)
-    except Exception as error:  # every failure is a reported line, never a crash
-        report(name, "%s: %s" % (type(error).__name__, error) if not isinstance(error, AssertionError)
-               else str(error))
 
 
 def check(condition, message):
@@ -215,14 +201,180 @@ def press_key_on_console(window):
     xdotool("keyup", "space")
 
 
-def command_scenarios(game, linux):
-    folder = os.path.join(game, "tool")
+def setUpModule():
+    """The Xvfb, the game, the Linux build's files for comparison and a
+    fresh prefix, shared by every test; cleaned up even when they fail."""
+    try:
+        Env.exe, Env.linux, Env.close_request = (os.path.abspath(os.environ[name]) for name in
+                                                 ("VELKART_EXE", "VELKART_BIN", "VELKART_CLOSE_REQUEST"))
+    except KeyError as missing:
+        raise RuntimeError("%s is not set" % missing) from None
+    Env.export_exe = os.path.join(os.path.dirname(Env.exe), "velkart736-export.exe")
+    if not os.path.isfile(Env.exe) or not os.path.isfile(Env.export_exe):
+        raise RuntimeError("no %s or %s: build them first (cmake --workflow --preset windows)"
+                           % (Env.exe, Env.export_exe))
+    Env.wine, Env.wineserver = find_wine()
+    if not Env.wine:
+        raise RuntimeError("no 64-bit Wine found")
+    Env.work = tempfile.mkdtemp(prefix="velkart-wine-e2e-")
+    unittest.addModuleCleanup(clean_up)
+    Env.xvfb, os.environ["DISPLAY"] = start_xvfb()
+    for name in ("WAYLAND_DISPLAY", "WINEPREFIX", "SDL_VIDEODRIVER"):
+        os.environ.pop(name, None)
+    os.environ.update(WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    Env.game = os.path.join(Env.work, "game")
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), Env.game], check=True,
+                   stdout=subprocess.DEVNULL, timeout=120)
+    # Before any Wine window: the tests that compare with it fail without it, the others run.
+    try:
+        Env.linux_files = linux_exports(Env.game)
+    except Exception as error:  # whatever it is, it is the reason those tests give
+        Env.linux_failure = "the Linux build wrote no CSV files for comparison: %s: %s" % (type(error).__name__, error)
+    make_prefix()
 
-    def every_slot():
-        out = os.path.join(game, "command")
+
+def clean_up():
+    if Env.wineserver and os.path.isdir(os.path.join(Env.work, "prefix")):
+        subprocess.run([Env.wineserver, "-k"], env=wine_env(), timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if Env.xvfb:
+        stop_xvfb(Env.xvfb)
+    shutil.rmtree(Env.work, ignore_errors=True)
+
+
+def linux_csvs():
+    """The Linux window's CSV bytes for the labels the .exe's are compared on."""
+    check(not Env.linux_failure, Env.linux_failure)
+    return Env.linux_files
+
+
+def tool_folder():
+    return os.path.join(Env.game, "tool")
+
+
+def special_game(name):
+    """A game whose files in progress are a named pipe that no one writes
+    to and a folder, made on the Linux side once under `name`: answers its
+    tool folder."""
+    special = os.path.join(Env.work, name)
+    if not os.path.isdir(special):
+        os.makedirs(os.path.join(special, "data", "dat"))
+        os.makedirs(os.path.join(special, "tool"))
+        os.mkfifo(os.path.join(special, "data", "dat", "retirerikisi.dat"))
+        open(os.path.join(special, "data", "dat", "r_kiroku.dat"), "wb").close()
+        os.mkdir(os.path.join(special, "data", "rekidai_yuushourikisi.dat"))
+    return os.path.join(special, "tool")
+
+
+def same_cells(book, linux_book):
+    # openpyxl is Debian's python3-openpyxl, which only Debian's own Python sees.
+    cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, path], check=True, capture_output=True,
+                            timeout=120).stdout for path in (book, linux_book)]
+    return cells[0] == cells[1]
+
+
+def beside_exe(folder):
+    os.makedirs(folder)
+    shutil.copy(Env.export_exe, folder)
+    return os.path.join(folder, "velkart736-export.exe")
+
+
+WORKBOOKS_AND_EXE = sorted(["velkart736-%s.%s" % (slot, kind) for slot in SLOT_NAMES for kind in ("xlsx", "html")]
+                           + ["velkart736-export.exe"])
+
+
+def workbooks_beside(exe):
+    # Every slot's workbook and page appear beside the .exe, then its console window: answers the window.
+    check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == WORKBOOKS_AND_EXE, timeout=120),
+          "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
+    window = wait_until(console_window, timeout=10)
+    check(window, "no console window")
+    return window
+
+
+def linux_workbook(name, *args):
+    out = os.path.join(Env.work, "workbook-linux-" + name)
+    os.makedirs(out)
+    linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", Env.game, "--slot", "current", "--format",
+                                "xlsx", "--output", out, *args], capture_output=True, timeout=300)
+    check(linux_run.returncode == 0, "the Linux command: exit code %d" % linux_run.returncode)
+    return os.path.join(out, "velkart736-current.xlsx")
+
+
+def start_long(game_name, out, *args):
+    return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
+                             *args], cwd=Env.work, env=wine_env(), stdin=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+
+
+def control_c(name, *args):
+    out = os.path.join(Env.work, "interrupted-" + name)
+    os.makedirs(out)
+    old = b"an earlier export\r\n"
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(old)
+    for attempt in range(5):
+        run = start_long("long-a", os.path.basename(out), "--table", "ydata", *args)
+        caught = False
+        deadline = time.monotonic() + 120
+        while run.poll() is None and time.monotonic() < deadline and not caught:
+            parts = [part for part in os.listdir(out) if part.startswith(name) and part.endswith(".part")]
+            if parts:
+                # Stopped while its own file (or folder) is there, so
+                # mid-export; Wine turns SIGINT into the console's Ctrl+C.
+                os.kill(run.pid, signal.SIGSTOP)
+                caught = os.path.exists(os.path.join(out, parts[0]))
+                if caught:
+                    os.kill(run.pid, signal.SIGINT)
+                os.kill(run.pid, signal.SIGCONT)
+        stderr = run.communicate(timeout=120)[1].decode("utf-8")
+        if caught:
+            check(run.returncode == 130, "exit code %d, not 130: %s" % (run.returncode, stderr))
+            check(os.listdir(out) == [name], str(os.listdir(out)))
+            with open(os.path.join(out, name), "rb") as f:
+                check(f.read() == old, "the earlier file changed")
+            return
+    raise AssertionError("no run was caught in the middle of its export")
+
+
+def long_expected(name, table):
+    with open(os.path.join(Env.work, name, "expected", "slot0", table + ".csv"), "rb") as f:
+        return f.read()
+
+
+def make_long_games():
+    """Two games whose champion history is long enough (a million records)
+    for two runs to overlap and for Ctrl+C to come in the middle."""
+    for name, seed in (("long-a", "736"), ("long-b", "7")):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(Env.work, name),
+                        "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
+                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+
+
+_long_games = []
+
+
+def long_games():
+    """Makes the two long games the first time a test needs them."""
+    if not _long_games:
+        make_long_games()
+        _long_games.append(True)
+
+
+class CommandTest(unittest.TestCase):
+    """velkart736-export.exe as a player and a script run it: from a
+    terminal, a pipe, a double-click, a dropped folder."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(wineserver_wait)
+
+    def test_every_slot_s_tables_hold_the_bytes_expected_as_the_linux_window_writes_them(self):
+        linux = linux_csvs()
+        out = os.path.join(Env.game, "command")
         os.makedirs(out, exist_ok=True)
         # A Windows path relative to the tool folder, as a player would type it.
-        result = run_command(["--output", "..\\command"], folder)
+        result = run_command(["--output", "..\\command"], tool_folder())
         check(result.returncode == 3, "exit code %d, not 3 (some slots stop early): %s"
               % (result.returncode, result.stderr.decode(errors="replace")))
         for slot in range(6):
@@ -231,39 +383,28 @@ def command_scenarios(game, linux):
                 check(os.path.exists(path), "no %s" % os.path.basename(path))
                 with open(path, "rb") as f:
                     data = f.read()
-                with open(os.path.join(game, "expected", "slot%d" % slot, name), "rb") as f:
+                with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
                     check(data == f.read(), "%s differs from the bytes expected" % os.path.basename(path))
                 if (slot, name) in linux:
                     check(data == linux[(slot, name)], "%s differs from the Linux window's" % os.path.basename(path))
-    scenario("velkart736-export.exe: every slot's tables, the bytes expected, as the Linux window writes them",
-             every_slot)
 
-    def standard_output():
-        result = run_command(["--slot", "current", "--table", "rdata", "--stdout"], folder)
+    def test_stdout_takes_the_linux_window_s_bytes_line_ends_untouched(self):
+        linux = linux_csvs()
+        result = run_command(["--slot", "current", "--table", "rdata", "--stdout"], tool_folder())
         check(result.returncode == 0, "exit code %d" % result.returncode)
         check((0, "Rdata.csv") in linux, "the Linux build wrote no Rdata.csv for slot 0")
         check(result.stdout == linux[(0, "Rdata.csv")], "other bytes than the Linux window's (a text-mode stdout?)")
-    scenario("velkart736-export.exe --stdout: the Linux window's bytes, line ends untouched", standard_output)
 
-    def special_inputs():
-        # A named pipe that no one writes to and a folder, made on the Linux
-        # side, in place of the game in progress's files.
-        special = os.path.join(Env.work, "game-special")
-        os.makedirs(os.path.join(special, "data", "dat"))
-        os.makedirs(os.path.join(special, "tool"))
-        os.mkfifo(os.path.join(special, "data", "dat", "retirerikisi.dat"))
-        open(os.path.join(special, "data", "dat", "r_kiroku.dat"), "wb").close()
-        os.mkdir(os.path.join(special, "data", "rekidai_yuushourikisi.dat"))
-        result = run_command(["--slot", "current", "--output", "."], os.path.join(special, "tool"))
+    def test_a_named_pipe_and_a_folder_as_inputs_fail_at_once_not_regular_files(self):
+        folder = special_game("game-special")
+        result = run_command(["--slot", "current", "--output", "."], folder)
         check(result.returncode == 2, "exit code %d, not 2: %s" % (result.returncode,
                                                                     result.stderr.decode(errors="replace")))
         check(result.stderr.count(b"not written: cannot open") == 2, result.stderr.decode(errors="replace"))
         check(result.stderr.count(b": not a regular file") == 2, result.stderr.decode(errors="replace"))
-        check(os.listdir(os.path.join(special, "tool")) == [], "files were written")
-    scenario("velkart736-export.exe: a named pipe and a folder as inputs fail at once, not regular files",
-             special_inputs)
+        check(os.listdir(folder) == [], "files were written")
 
-    def folder_names():
+    def test_japanese_and_supplementary_folder_names_under_a_western_code_page(self):
         # Names no ANSI code page but Japanese's holds, and 𠮷 (U+20BB7),
         # which none holds; typed as a player would, relative, with "\".
         with open(os.path.join(wine_env()["WINEPREFIX"], "system.reg"), encoding="utf-8", errors="replace") as f:
@@ -272,7 +413,7 @@ def command_scenarios(game, linux):
               "the prefix's ANSI code page is Japanese's or UTF-8's: %s" % (code_page and code_page.group(1)))
         for name in ("セーブ 日本語", "𠮷田"):
             named = os.path.join(Env.work, "names", name)
-            shutil.copytree(os.path.join(game, "data"), os.path.join(named, "game", "data"))
+            shutil.copytree(os.path.join(Env.game, "data"), os.path.join(named, "game", "data"))
             os.makedirs(os.path.join(named, "出力"))
             win = "names\\" + name
             result = run_command(["--game", win + "\\game", "--slot", "current", "--output", "names/%s/出力" % name],
@@ -284,7 +425,7 @@ def command_scenarios(game, linux):
             for table in ("Rdata", "Ydata"):
                 with open(os.path.join(named, "出力", table + "-current.csv"), "rb") as f:
                     written = f.read()
-                with open(os.path.join(game, "expected", "slot0", table + ".csv"), "rb") as f:
+                with open(os.path.join(Env.game, "expected", "slot0", table + ".csv"), "rb") as f:
                     check(written == f.read(), "%s: %s-current.csv differs from the bytes expected" % (name, table))
                 check("written to %s\\出力\\%s-current.csv" % (win, table) in stderr, stderr)
 
@@ -299,10 +440,8 @@ def command_scenarios(game, linux):
             check(stderr.splitlines()[0] == "velkart736-export: made the folder %s\\新しい\\出力" % win, stderr)
             check(sorted(os.listdir(os.path.join(named, "新しい", "出力"))) == ["Rdata-current.csv", "Ydata-current.csv"],
                   "%s: %s" % (name, os.listdir(os.path.join(named, "新しい", "出力"))))
-    scenario("velkart736-export.exe: Japanese and 𠮷 folder names under a Western code page, byte for byte",
-             folder_names)
 
-    def console_message():
+    def test_messages_and_help_on_a_console_show_japanese_folder_names_and_text(self):
         # On a terminal Wine gives the program a console, which the message
         # reaches through WriteConsoleW; a narrow write would show "?" for
         # every Japanese character under this code page. (Wine's console
@@ -313,40 +452,31 @@ def command_scenarios(game, linux):
         check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: ファイルがありません" in japanese, repr(japanese))
         usage = console_text(["--help"], language_env(JAPANESE), code=0)
         check("使い方: velkart736-export [--game DIR]" in usage, repr(usage))
-    scenario("velkart736-export.exe: messages and --help on a console show Japanese folder names and Japanese text",
-             console_message)
 
-    def languages():
+    def test_both_exe_files_speak_japanese_under_a_japanese_locale_and_english_else(self):
         # The user's UI language, which Wine takes from the locale: each
         # program's lines in Japanese under a Japanese one, in English under
         # an English one; as UTF-8 to a pipe.
         for locale, lines in LANGUAGE_LINES.items():
             for program, args, stream, line in lines:
                 result = subprocess.run([Env.wine, Env.exe if program == "window" else Env.export_exe, *args],
-                                        cwd=folder, env=language_env(locale), stdin=subprocess.DEVNULL,
+                                        cwd=tool_folder(), env=language_env(locale), stdin=subprocess.DEVNULL,
                                         capture_output=True, timeout=60)
                 shown = getattr(result, stream).decode("utf-8").splitlines()
                 check(line in shown, "%s %s under %s: %r" % (program, args, locale, shown))
-    scenario("both .exe files speak Japanese under a Japanese locale and English under an English one", languages)
 
-    def same_cells(book, linux_book):
-        # openpyxl is Debian's python3-openpyxl, which only Debian's own Python sees.
-        cells = [subprocess.run(["/usr/bin/python3", WORKBOOK_CELLS, path], check=True, capture_output=True,
-                                timeout=120).stdout for path in (book, linux_book)]
-        return cells[0] == cells[1]
-
-    def workbooks():
+    def test_six_workbooks_into_a_folder_no_code_page_holds_cell_for_cell_linux_s(self):
         # Into a folder whose name no ANSI code page holds (𠮷 is in none),
         # typed as a player would; the Linux command writes the same
         # workbooks for comparison.
         out, linux_out = os.path.join(Env.work, "ブック𠮷"), os.path.join(Env.work, "workbooks-linux")
         os.makedirs(out)
         os.makedirs(linux_out)
-        game_name = os.path.relpath(game, Env.work).replace("/", "\\")
+        game_name = os.path.relpath(Env.game, Env.work).replace("/", "\\")
         result = run_command(["--game", game_name, "--format", "xlsx", "--output", "ブック𠮷"], Env.work, timeout=300)
         stderr = result.stderr.decode("utf-8")
         check(result.returncode == 3, "exit code %d, not 3 (some slots stop early): %s" % (result.returncode, stderr))
-        linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", game, "--format", "xlsx",
+        linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", Env.game, "--format", "xlsx",
                                     "--output", linux_out], capture_output=True, timeout=300)
         check(linux_run.returncode == 3, "the Linux command: exit code %d" % linux_run.returncode)
         names = ["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES]
@@ -354,45 +484,25 @@ def command_scenarios(game, linux):
         for name in names:
             check(same_cells(os.path.join(out, name), os.path.join(linux_out, name)),
                   "%s: other cells than the Linux command's" % name)
-    scenario("velkart736-export.exe --format xlsx: six workbooks into a folder named ブック𠮷, cell for cell the Linux "
-             "command's", workbooks)
 
-    def from_a_script():
+    def test_from_a_script_with_no_argument_the_csv_files_in_the_current_folder_no_wait(self):
         # No argument, standard input no console: the CSV files into the
         # current folder, as ever, and no wait for a key.
         tool = os.path.join(Env.work, "script-game", "tool")
-        shutil.copytree(os.path.join(game, "data"), os.path.join(Env.work, "script-game", "data"))
+        shutil.copytree(os.path.join(Env.game, "data"), os.path.join(Env.work, "script-game", "data"))
         os.makedirs(tool)
         result = run_command([], tool, timeout=60)
         stderr = result.stderr.decode("utf-8")
         check(result.returncode == 0, "exit code %d: %s" % (result.returncode, stderr))
         check(sorted(os.listdir(tool)) == ["Rdata-current.csv", "Ydata-current.csv"], str(os.listdir(tool)))
         check("Press any key" not in stderr, stderr)
-    scenario("velkart736-export.exe from a script, no argument: the CSV files in the current folder, no wait",
-             from_a_script)
 
-    def beside_exe(folder):
-        os.makedirs(folder)
-        shutil.copy(Env.export_exe, folder)
-        return os.path.join(folder, "velkart736-export.exe")
-
-    workbooks_and_exe = sorted(["velkart736-%s.%s" % (slot, kind) for slot in SLOT_NAMES for kind in ("xlsx", "html")]
-                               + ["velkart736-export.exe"])
-
-    def workbooks_beside(exe):
-        # Every slot's workbook and page appear beside the .exe, then its console window: answers the window.
-        check(wait_until(lambda: sorted(os.listdir(os.path.dirname(exe))) == workbooks_and_exe, timeout=120),
-              "beside the .exe: %s" % os.listdir(os.path.dirname(exe)))
-        window = wait_until(console_window, timeout=10)
-        check(window, "no console window")
-        return window
-
-    def workbooks_by_double_click():
+    def test_by_double_click_every_slot_s_workbook_beside_it_then_a_wait_for_a_key(self):
         # The .exe in a folder of its own in a copy of the game, as the zip
         # extracts; started from another folder, as start may be.
         copy = os.path.join(Env.work, "double-click-game")
-        shutil.copytree(os.path.join(game, "data"), os.path.join(copy, "data"))
-        shutil.copytree(os.path.join(game, "save"), os.path.join(copy, "save"))
+        shutil.copytree(os.path.join(Env.game, "data"), os.path.join(copy, "data"))
+        shutil.copytree(os.path.join(Env.game, "save"), os.path.join(copy, "save"))
         exe = beside_exe(os.path.join(copy, "velkart736"))
         run = double_clicked(exe)
         window = workbooks_beside(exe)
@@ -400,22 +510,18 @@ def command_scenarios(game, linux):
         check(run.poll() is None, "it did not wait for a key: exit code %r" % run.returncode)
         press_key_on_console(window)
         check(run.wait(timeout=30) == 3, "exit code %r, not 3 (some slots stop early)" % run.returncode)
-        check(sorted(os.listdir(os.path.dirname(exe))) == workbooks_and_exe, str(os.listdir(os.path.dirname(exe))))
+        check(sorted(os.listdir(os.path.dirname(exe))) == WORKBOOKS_AND_EXE, str(os.listdir(os.path.dirname(exe))))
         check(not any(name.endswith(".csv") for name in os.listdir(Env.work)), "CSV files in the starting folder")
-    scenario("velkart736-export.exe by double-click: every slot's workbook beside it, then it waits for a key",
-             workbooks_by_double_click)
 
-    def dropped_folder():
+    def test_a_game_s_folder_dropped_on_it_gives_the_workbooks_beside_the_exe(self):
         # The game's folder dropped on an .exe that stands elsewhere.
         exe = beside_exe(os.path.join(Env.work, "desktop"))
-        run = double_clicked(exe, "Z:" + game.replace("/", "\\"))
+        run = double_clicked(exe, "Z:" + Env.game.replace("/", "\\"))
         window = workbooks_beside(exe)
         press_key_on_console(window)
         check(run.wait(timeout=30) == 3, "exit code %r, not 3" % run.returncode)
-    scenario("velkart736-export.exe with a game's folder dropped on it: the workbooks beside the .exe",
-             dropped_folder)
 
-    def no_game():
+    def test_by_double_click_with_no_game_around_it_a_wait_for_a_key_and_exit_code_2(self):
         exe = beside_exe(os.path.join(Env.work, "nowhere", "velkart736"))
         run = double_clicked(exe)
         window = wait_until(console_window, timeout=30)
@@ -425,18 +531,8 @@ def command_scenarios(game, linux):
         press_key_on_console(window)
         check(run.wait(timeout=30) == 2, "exit code %r, not 2" % run.returncode)
         check(os.listdir(os.path.dirname(exe)) == ["velkart736-export.exe"], str(os.listdir(os.path.dirname(exe))))
-    scenario("velkart736-export.exe by double-click with no game around it: it waits for a key, exit code 2",
-             no_game)
 
-    def linux_workbook(name, *args):
-        out = os.path.join(Env.work, "workbook-linux-" + name)
-        os.makedirs(out)
-        linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", game, "--slot", "current", "--format",
-                                    "xlsx", "--output", out, *args], capture_output=True, timeout=300)
-        check(linux_run.returncode == 0, "the Linux command: exit code %d" % linux_run.returncode)
-        return os.path.join(out, "velkart736-current.xlsx")
-
-    def long_path():
+    def test_the_champions_workbook_in_a_folder_whose_path_is_over_260_characters(self):
         # Over MAX_PATH (260) once the drive is put in front, as Explorer
         # makes it easy to get: a folder in a folder in a folder...
         parts = ["長いフォルダ名の%02d番目" % n for n in range(20)]
@@ -444,7 +540,7 @@ def command_scenarios(game, linux):
         os.makedirs(out)
         windows = "long\\" + "\\".join(parts)
         check(len("Z:" + Env.work + "\\" + windows) > 260, "the path is not long")
-        game_name = os.path.relpath(game, Env.work).replace("/", "\\")
+        game_name = os.path.relpath(Env.game, Env.work).replace("/", "\\")
         # The champions alone: their charts sheet has no cell, whose
         # temporary file only the command closes (the folder stays else).
         result = run_command(["--game", game_name, "--slot", "current", "--table", "ydata", "--format", "xlsx",
@@ -454,10 +550,8 @@ def command_scenarios(game, linux):
         check(os.listdir(out) == ["velkart736-current.xlsx"], str(os.listdir(out)))
         check(same_cells(os.path.join(out, "velkart736-current.xlsx"), linux_workbook("long", "--table", "ydata")),
               "other cells than the Linux command's")
-    scenario("velkart736-export.exe --format xlsx: the champions' workbook in a folder whose path is over 260 "
-             "characters", long_path)
 
-    def temp_outside_the_code_page():
+    def test_temp_named_outside_the_code_page_and_a_read_only_working_folder(self):
         # TEMP and TMP come from the prefix's registry, not from the Unix
         # environment. A folder named 一時𠮷 (𠮷 is in no ANSI code page),
         # and a working folder that takes no file when it can be mounted so.
@@ -481,7 +575,7 @@ def command_scenarios(game, linux):
                 subprocess.run([Env.wine, "reg", "add", "HKCU\\Environment", "/v", name, "/t", "REG_SZ", "/d",
                                 "Z:" + temp.replace("/", "\\"), "/f"], env=wine_env(), check=True,
                                capture_output=True, timeout=60)
-            result = run_command(["--game", game, "--slot", "current", "--format", "xlsx", "--output", out], cwd,
+            result = run_command(["--game", Env.game, "--slot", "current", "--format", "xlsx", "--output", out], cwd,
                                  timeout=300)
         finally:
             for name, value in saved.items():
@@ -497,15 +591,9 @@ def command_scenarios(game, linux):
         check(os.listdir(temp) == [], "left in TEMP: %s" % os.listdir(temp))
         check(same_cells(os.path.join(out, "velkart736-current.xlsx"), linux_workbook("temp")),
               "other cells than the Linux command's")
-    scenario("velkart736-export.exe --format xlsx: TEMP named 一時𠮷 and a read-only working folder",
-             temp_outside_the_code_page)
 
-    def start_long(game_name, out, *args):
-        return subprocess.Popen([Env.wine, Env.export_exe, "--game", game_name, "--slot", "current", "--output", out,
-                                 *args], cwd=Env.work, env=wine_env(), stdin=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE)
-
-    def side_by_side():
+    def test_two_runs_into_one_folder_each_write_whole_files_and_leave_nothing_else(self):
+        long_games()
         out = os.path.join(Env.work, "side-by-side")
         os.makedirs(out)
         runs = [start_long(name, "side-by-side") for name in ("long-a", "long-b")]
@@ -518,290 +606,193 @@ def command_scenarios(game, linux):
                 written = f.read()
             check(written in [long_expected(name, table) for name in ("long-a", "long-b")],
                   "%s-current.csv is neither run's whole file" % table)
-    scenario("velkart736-export.exe: two runs into one folder each write whole files and leave nothing else",
-             side_by_side)
 
-    def control_c(name, *args):
-        out = os.path.join(Env.work, "interrupted-" + name)
-        os.makedirs(out)
-        old = b"an earlier export\r\n"
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(old)
-        for attempt in range(5):
-            run = start_long("long-a", os.path.basename(out), "--table", "ydata", *args)
-            caught = False
-            deadline = time.monotonic() + 120
-            while run.poll() is None and time.monotonic() < deadline and not caught:
-                parts = [part for part in os.listdir(out) if part.startswith(name) and part.endswith(".part")]
-                if parts:
-                    # Stopped while its own file (or folder) is there, so
-                    # mid-export; Wine turns SIGINT into the console's Ctrl+C.
-                    os.kill(run.pid, signal.SIGSTOP)
-                    caught = os.path.exists(os.path.join(out, parts[0]))
-                    if caught:
-                        os.kill(run.pid, signal.SIGINT)
-                    os.kill(run.pid, signal.SIGCONT)
-            stderr = run.communicate(timeout=120)[1].decode("utf-8")
-            if caught:
-                check(run.returncode == 130, "exit code %d, not 130: %s" % (run.returncode, stderr))
-                check(os.listdir(out) == [name], str(os.listdir(out)))
-                with open(os.path.join(out, name), "rb") as f:
-                    check(f.read() == old, "the earlier file changed")
-                return
-        raise AssertionError("no run was caught in the middle of its export")
-    scenario("velkart736-export.exe: Ctrl+C mid-export removes the run's file and keeps the earlier one",
-             lambda: control_c("Ydata-current.csv"))
-    # The library's temporary files in the run's folder are open until the
-    # process ends: the folder must go all the same.
-    scenario("velkart736-export.exe: Ctrl+C mid-workbook removes the run's folder and keeps the earlier one",
-             lambda: control_c("velkart736-current.xlsx", "--format", "xlsx"))
+    def test_ctrl_c_mid_export_removes_the_run_s_file_and_keeps_the_earlier_one(self):
+        long_games()
+        control_c("Ydata-current.csv")
+
+    def test_ctrl_c_mid_workbook_removes_the_run_s_folder_and_keeps_the_earlier_one(self):
+        # The library's temporary files in the run's folder are open until
+        # the process ends: the folder must go all the same.
+        long_games()
+        control_c("velkart736-current.xlsx", "--format", "xlsx")
 
 
-def long_expected(name, table):
-    with open(os.path.join(Env.work, name, "expected", "slot0", table + ".csv"), "rb") as f:
-        return f.read()
+class WindowTest(unittest.TestCase):
+    """velkart736.exe's window: one copy runs through the class, in the
+    game's tool folder."""
 
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tool_folder()
+        cls.command = [Env.wine, Env.exe]
+        cls.tool = Tool(cls.command, cls.folder, wine_env())
+        cls.addClassCleanup(wineserver_wait)
+        cls.addClassCleanup(cls.tool.stop)
+        cls.tool.find_window(by_pid=False, timeout=30)
+        wait_for_menu(cls.tool, timeout=30)
 
-def make_long_games():
-    """Two games whose champion history is long enough (a million records)
-    for two runs to overlap and for Ctrl+C to come in the middle."""
-    for name, seed in (("long-a", "736"), ("long-b", "7")):
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(Env.work, name),
-                        "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+    def completion_shown(self):
+        return self.tool.has_ink(240, 240, 400, 256, WHITE)
 
+    def move(self, x, y):
+        xdotool("mousemove", "--window", self.tool.window, x + self.tool.offset[0], y + self.tool.offset[1])
 
-def special_input_window():
-    """The window .exe with a named pipe as retirerikisi.dat (made by
-    command_scenarios): the failure screen, not a frozen window."""
-    folder = os.path.join(Env.work, "game-special", "tool")
-    tool = Tool([Env.wine, Env.exe], folder, wine_env())
-    try:
-        def failure_screen():
-            tool.find_window(by_pid=False, timeout=30)
-            wait_for_menu(tool, timeout=30)
-            tool.click(*label_point(0, "Rdata.csv"))
-            check(wait_until(lambda: tool.has_ink(250, 208, 450, 224, WHITE), timeout=15), "no failure screen")
-            with open(os.path.join(folder, "Log.txt"), "rb") as f:
-                last = f.read().decode().split("\r\n")[-2]
-            path = "Z:" + os.path.realpath(os.path.join(folder, "..", "data", "dat", "retirerikisi.dat")).replace("/", "\\")
-            check(last.startswith("Rdata.csv not written: cannot open %s: " % path), "Log.txt ends in %r" % last)
-            tool.key()
-            code = tool.wait_exit(20)
-            check(code == 0, "exit code %r after the key" % code)
-            check(not os.path.exists(os.path.join(folder, "Rdata.csv")), "Rdata.csv was written")
-        scenario("a named pipe as retirerikisi.dat: the failure screen, its path in Log.txt, and a key ends the window",
-                 failure_screen)
-    finally:
-        tool.stop()
-        wineserver_wait()
+    def test_the_menu_s_19_labels_in_their_cells_in_black_white_and_green_only(self):
+        faults = menu_faults(self.tool)
+        check(not faults, "; ".join(faults))
 
+    def test_a_second_copy_ends_at_once_with_exit_code_255_while_the_first_runs(self):
+        other = os.path.join(Env.work, "second")
+        os.makedirs(other, exist_ok=True)
+        begun = time.monotonic()
+        result = subprocess.run(self.command, cwd=other, env=wine_env(), capture_output=True, timeout=20)
+        check(result.returncode == 255, "exit code %d, not 255" % result.returncode)
+        windows = visible_windows()
+        check(windows == [self.tool.window], "windows now: %s" % windows)
+        check(self.tool.process.poll() is None, "the first copy ended")
+        check(time.monotonic() - begun < 20, "the second copy took %.1f s" % (time.monotonic() - begun))
 
-def windows_scenarios(game, linux):
-    folder = os.path.join(game, "tool")
-    command = [Env.wine, Env.exe]
-    tool = Tool(command, folder, wine_env())
-    try:
-        started = []
+    def test_help_and_version_answer_into_a_pipe_with_exit_code_0_while_a_copy_runs(self):
+        # A GUI-subsystem .exe writing into the pipe its starter gave it,
+        # before the lock the running copy holds is looked at.
+        other = os.path.join(Env.work, "answers")
+        os.makedirs(other, exist_ok=True)
+        version = run_command(["--version"], other).stdout.decode().split()[-1]
+        for option, start in (("--version", "velkart736 %s\n" % version), ("--help", "Usage: velkart736 ")):
+            result = subprocess.run(self.command + [option], cwd=other, env=wine_env(), capture_output=True,
+                                    timeout=20)
+            check(result.returncode == 0, "%s: exit code %d, not 0" % (option, result.returncode))
+            check(result.stdout.decode().startswith(start), "%s printed %r" % (option, result.stdout))
+        check(not os.listdir(other), "they wrote %s" % os.listdir(other))
+        check(visible_windows() == [self.tool.window], "windows now: %s" % visible_windows())
 
-        def menu():
-            tool.find_window(by_pid=False, timeout=30)
-            wait_for_menu(tool, timeout=30)
-            started.append(True)
-            faults = menu_faults(tool)
-            check(not faults, "; ".join(faults))
-        scenario("the menu's 19 labels in their cells, in black, white and (0,200,0) only", menu)
-        if not started:
-            return
-
-        def second_copy():
-            other = os.path.join(Env.work, "second")
-            os.makedirs(other, exist_ok=True)
-            begun = time.monotonic()
-            result = subprocess.run(command, cwd=other, env=wine_env(), capture_output=True, timeout=20)
+    def test_a_second_copy_brings_the_first_window_to_the_front_and_says_so(self):
+        # Wine keeps the X focus where it was (it thinks its window is
+        # in front still), so only the stacking is checked here.
+        os.makedirs(os.path.join(Env.work, "second"), exist_ok=True)
+        cover = Cover()
+        try:
+            check(not self.tool.menu_shown(), "the covering window does not hide the menu")
+            result = subprocess.run(self.command, cwd=os.path.join(Env.work, "second"), env=wine_env(),
+                                    capture_output=True, timeout=20)
             check(result.returncode == 255, "exit code %d, not 255" % result.returncode)
-            windows = visible_windows()
-            check(windows == [tool.window], "windows now: %s" % windows)
-            check(tool.process.poll() is None, "the first copy ended")
-            check(time.monotonic() - begun < 20, "the second copy took %.1f s" % (time.monotonic() - begun))
-        scenario("a second copy ends at once with exit code 255 while the first runs", second_copy)
+            check(result.stderr.replace(b"\r\n", b"\n") ==
+                  b"Velkart736: already running; its window is brought to the front\n",
+                  "stderr: %r" % result.stderr)
+            check(wait_until(self.tool.menu_shown, timeout=5), "the window stayed behind the other one")
+        finally:
+            cover.stop()
 
-        def answers():
-            # A GUI-subsystem .exe writing into the pipe its starter gave it,
-            # before the lock the running copy holds is looked at.
-            other = os.path.join(Env.work, "answers")
-            os.makedirs(other, exist_ok=True)
-            version = run_command(["--version"], other).stdout.decode().split()[-1]
-            for option, start in (("--version", "velkart736 %s\n" % version), ("--help", "Usage: velkart736 ")):
-                result = subprocess.run(command + [option], cwd=other, env=wine_env(), capture_output=True,
-                                        timeout=20)
-                check(result.returncode == 0, "%s: exit code %d, not 0" % (option, result.returncode))
-                check(result.stdout.decode().startswith(start), "%s printed %r" % (option, result.stdout))
-            check(not os.listdir(other), "they wrote %s" % os.listdir(other))
-            check(visible_windows() == [tool.window], "windows now: %s" % visible_windows())
-        scenario("--help and --version answer into a pipe with exit code 0 while a copy runs", answers)
+    def test_a_close_request_leaves_it_running(self):
+        subprocess.run([Env.close_request, self.tool.window], check=True, timeout=10)
+        # Without a window manager Wine takes about 2 s to destroy a
+        # window, so a copy that obeyed would still be there at 1.5 s.
+        check(self.tool.wait_exit(5) is None, "it ended with %r" % self.tool.process.returncode)
+        check(visible_windows() == [self.tool.window], "the window went away")
+        wait_for_menu(self.tool, timeout=5)
 
-        def second_copy_raises():
-            # Wine keeps the X focus where it was (it thinks its window is
-            # in front still), so only the stacking is checked here.
-            cover = Cover()
-            try:
-                check(not tool.menu_shown(), "the covering window does not hide the menu")
-                result = subprocess.run(command, cwd=os.path.join(Env.work, "second"), env=wine_env(),
-                                        capture_output=True, timeout=20)
-                check(result.returncode == 255, "exit code %d, not 255" % result.returncode)
-                check(result.stderr.replace(b"\r\n", b"\n") ==
-                      b"Velkart736: already running; its window is brought to the front\n",
-                      "stderr: %r" % result.stderr)
-                check(wait_until(tool.menu_shown, timeout=5), "the window stayed behind the other one")
-            finally:
-                cover.stop()
-        scenario("a second copy brings the first window to the front and says so on stderr", second_copy_raises)
+    def test_a_double_click_on_an_export_label_leaves_its_screen_up_until_a_later_press(self):
+        self.tool.focus()
+        self.move(*label_point(0, "Ydata.csv"))
+        xdotool("mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1, "sleep", CLICK_HOLD,
+                "mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1)
+        check(wait_until(self.completion_shown), "no completion screen")
+        check(self.tool.wait_exit(0.7) is None, "it ended with %r" % self.tool.process.returncode)
+        check(self.completion_shown(), "the double-click's second press dismissed the screen")
+        self.tool.click(320, 400)
+        wait_for_menu(self.tool)
+        time.sleep(0.3)  # the menu's pause after an export
 
-        def close_request():
-            subprocess.run([Env.close_request, tool.window], check=True, timeout=10)
-            # Without a window manager Wine takes about 2 s to destroy a
-            # window, so a copy that obeyed would still be there at 1.5 s.
-            check(tool.wait_exit(5) is None, "it ended with %r" % tool.process.returncode)
-            check(visible_windows() == [tool.window], "the window went away")
-            wait_for_menu(tool, timeout=5)
-        scenario("a close request (WM_DELETE_WINDOW) leaves it running", close_request)
+    def test_a_press_dragged_out_of_the_window_and_back_does_not_dismiss_the_screen(self):
+        ydata = os.path.join(self.folder, "Ydata.csv")
+        rdata = os.path.join(self.folder, "Rdata.csv")
+        for path in (ydata, rdata):
+            if os.path.exists(path):
+                os.remove(path)
+        self.tool.focus()
+        self.move(*label_point(0, "Ydata.csv"))
+        xdotool("mousedown", 1)
+        try:
+            check(wait_until(self.completion_shown), "no completion screen")
+            xdotool("mousemove", 1000, 740)  # out of the window, still held
+            self.move(*label_point(5, "Rdata.csv"))  # back in, over a label
+            check(self.tool.wait_exit(0.7) is None, "it ended with %r" % self.tool.process.returncode)
+            check(self.completion_shown(), "the held press dismissed the screen")
+        finally:
+            xdotool("mouseup", 1)
+        self.tool.key()
+        wait_for_menu(self.tool)
+        check(self.tool.wait_exit(0.5) is None, "it ended with %r" % self.tool.process.returncode)
+        check(not os.path.exists(rdata), "slot 5's label ran")
 
+    def test_every_label_writes_the_bytes_expected_as_the_linux_build_does(self):
+        linux = linux_csvs()
         for slot in EXPORT_SLOTS:
             for name in CSV_NAMES:
-                def export(slot=slot, name=name):
-                    data = run_export(tool, slot, name)
-                    with open(os.path.join(game, "expected", "slot%d" % slot, name), "rb") as f:
+                with self.subTest(slot=slot, csv=name):
+                    data = run_export(self.tool, slot, name)
+                    with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
                         expected = f.read()
                     check(data == expected, "%d bytes differ from the %d expected" % (len(data), len(expected)))
                     check((slot, name) in linux, "the Linux build wrote no %s for slot %d" % (name, slot))
                     check(data == linux[(slot, name)], "the Linux build wrote other bytes")
-                scenario("slot %d %s: the bytes expected, as the Linux build writes them" % (slot, name), export)
-
-        def completion_shown():
-            return tool.has_ink(240, 240, 400, 256, WHITE)
-
-        def move(x, y):
-            xdotool("mousemove", "--window", tool.window, x + tool.offset[0], y + tool.offset[1])
-
-        def double_click():
-            tool.focus()
-            move(*label_point(0, "Ydata.csv"))
-            xdotool("mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1, "sleep", CLICK_HOLD,
-                    "mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1)
-            check(wait_until(completion_shown), "no completion screen")
-            check(tool.wait_exit(0.7) is None, "it ended with %r" % tool.process.returncode)
-            check(completion_shown(), "the double-click's second press dismissed the screen")
-            tool.click(320, 400)
-            wait_for_menu(tool)
-            time.sleep(0.3)  # the menu's pause after an export
-        scenario("a double-click on an export label leaves its screen up until a later press", double_click)
-
-        def dragged_press():
-            ydata = os.path.join(folder, "Ydata.csv")
-            rdata = os.path.join(folder, "Rdata.csv")
-            for path in (ydata, rdata):
-                if os.path.exists(path):
-                    os.remove(path)
-            tool.focus()
-            move(*label_point(0, "Ydata.csv"))
-            xdotool("mousedown", 1)
-            try:
-                check(wait_until(completion_shown), "no completion screen")
-                xdotool("mousemove", 1000, 740)  # out of the window, still held
-                move(*label_point(5, "Rdata.csv"))  # back in, over a label
-                check(tool.wait_exit(0.7) is None, "it ended with %r" % tool.process.returncode)
-                check(completion_shown(), "the held press dismissed the screen")
-            finally:
-                xdotool("mouseup", 1)
-            tool.key()
-            wait_for_menu(tool)
-            check(tool.wait_exit(0.5) is None, "it ended with %r" % tool.process.returncode)
-            check(not os.path.exists(rdata), "slot 5's label ran")
-        scenario("a press dragged out of the window and back does not dismiss the screen", dragged_press)
-
-        def quit_label():
-            check(tool.process.poll() is None, "it had ended already with %r" % tool.process.returncode)
-            tool.click(*QUIT_POINT)
-            code = tool.wait_exit(20)
-            check(code == 0, "exit code %r" % code)
-        scenario("\u7d42\u4e86 ends it with exit code 0", quit_label)
-
-        def log_lines():
-            with open(os.path.join(folder, "Log.txt"), "rb") as f:
-                lines = f.read().decode().split("\r\n")
-            found = "folder found; retirerikisi.dat found, r_kiroku.dat found, rekidai_yuushourikisi.dat found"
-            slots = ["game in progress (../data)"] + ["save slot %d (../save/save%d)" % (n, n) for n in range(1, 6)]
-            check(re.match(r"^Velkart736 \d+\.\d+\.\d+ \(Windows x86_64\)$", lines[0]), "first line %r" % lines[0])
-            check(lines[1:3] == ["ChangeWindowMode: windowed mode requested",
-                                 "ChangeWindowMode: the window will have a 640x480 client area"], "%r" % lines[1:3])
-            # Wine shows the Linux folder as a path on its drive Z:.
-            check(lines[3] == "working folder: Z:" + os.path.realpath(folder).replace("/", "\\"), "%r" % lines[3])
-            check(lines[4:] == [slot + ": " + found for slot in slots] + [""], "%r" % lines[4:])
-        scenario("Log.txt: the version, the window-mode lines, the folder and every slot's files", log_lines)
-    finally:
-        tool.stop()
-        wineserver_wait()
 
 
-def main():
-    try:
-        Env.exe, Env.linux, Env.close_request = (os.path.abspath(os.environ[name]) for name in
-                                                 ("VELKART_EXE", "VELKART_BIN", "VELKART_CLOSE_REQUEST"))
-    except KeyError as missing:
-        print("e2e_wine: %s is not set" % missing, file=sys.stderr)
-        return 2
-    Env.export_exe = os.path.join(os.path.dirname(Env.exe), "velkart736-export.exe")
-    if not os.path.isfile(Env.exe) or not os.path.isfile(Env.export_exe):
-        print("e2e_wine: no %s or %s: build them first (cmake --workflow --preset windows)"
-              % (Env.exe, Env.export_exe), file=sys.stderr)
-        return 2
-    Env.wine, Env.wineserver = find_wine()
-    if not Env.wine:
-        print("e2e_wine: no 64-bit Wine found", file=sys.stderr)
-        return 2
-    Env.work = tempfile.mkdtemp(prefix="velkart-wine-e2e-")
-    xvfb = None
-    began = time.monotonic()
-    try:
-        xvfb, os.environ["DISPLAY"] = start_xvfb()
-        for name in ("WAYLAND_DISPLAY", "WINEPREFIX", "SDL_VIDEODRIVER"):
-            os.environ.pop(name, None)
-        os.environ.update(WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        game = os.path.join(Env.work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+class QuitTest(unittest.TestCase):
+    """velkart736.exe's own end, and what its Log.txt says by then."""
 
-        linux = {}
-        def linux_run():
-            linux.update(linux_exports(game))
-        scenario("the Linux build writes the same labels' CSVs for comparison", linux_run)
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(wineserver_wait)
 
-        try:
-            make_prefix()
-        except Exception as error:  # without a prefix no scenario can run
-            report("a fresh Wine prefix with the font substitute", str(error))
-            return finish(began)
-        windows_scenarios(game, linux)
-        make_long_games()
-        command_scenarios(game, linux)
-        special_input_window()
-        return finish(began)
-    finally:
-        if Env.wineserver and os.path.isdir(os.path.join(Env.work, "prefix")):
-            subprocess.run([Env.wineserver, "-k"], env=wine_env(), timeout=60,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if xvfb:
-            stop_xvfb(xvfb)
-        shutil.rmtree(Env.work, ignore_errors=True)
+    def test_the_quit_label_ends_it_with_0_and_log_txt_names_the_folder_and_every_slot_s_files(self):
+        folder = tool_folder()
+        tool = Tool([Env.wine, Env.exe], folder, wine_env())
+        self.addCleanup(tool.stop)
+        tool.find_window(by_pid=False, timeout=30)
+        wait_for_menu(tool, timeout=30)
+        tool.click(*QUIT_POINT)
+        code = tool.wait_exit(20)
+        check(code == 0, "exit code %r" % code)
+        with open(os.path.join(folder, "Log.txt"), "rb") as f:
+            lines = f.read().decode().split("\r\n")
+        found = "folder found; retirerikisi.dat found, r_kiroku.dat found, rekidai_yuushourikisi.dat found"
+        slots = ["game in progress (../data)"] + ["save slot %d (../save/save%d)" % (n, n) for n in range(1, 6)]
+        check(re.match(r"^Velkart736 \d+\.\d+\.\d+ \(Windows x86_64\)$", lines[0]), "first line %r" % lines[0])
+        check(lines[1:3] == ["ChangeWindowMode: windowed mode requested",
+                             "ChangeWindowMode: the window will have a 640x480 client area"], "%r" % lines[1:3])
+        # Wine shows the Linux folder as a path on its drive Z:.
+        check(lines[3] == "working folder: Z:" + os.path.realpath(folder).replace("/", "\\"), "%r" % lines[3])
+        check(lines[4:] == [slot + ": " + found for slot in slots] + [""], "%r" % lines[4:])
 
 
-def finish(began):
-    passed = sum(results)
-    print("took %.0f s" % (time.monotonic() - began))
-    print("%d passed, %d failed" % (passed, len(results) - passed), flush=True)
-    return 0 if results and all(results) else 1
+class SpecialInputWindowTest(unittest.TestCase):
+    """velkart736.exe on a game whose inputs are not regular files."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(wineserver_wait)
+
+    def test_a_named_pipe_as_retirerikisi_dat_the_failure_screen_its_path_in_log_txt_and_a_key_ends_it(self):
+        # The window .exe with a named pipe as retirerikisi.dat: the failure
+        # screen, not a frozen window.
+        folder = special_game("game-special-window")
+        tool = Tool([Env.wine, Env.exe], folder, wine_env())
+        self.addCleanup(tool.stop)
+        tool.find_window(by_pid=False, timeout=30)
+        wait_for_menu(tool, timeout=30)
+        tool.click(*label_point(0, "Rdata.csv"))
+        check(wait_until(lambda: tool.has_ink(250, 208, 450, 224, WHITE), timeout=15), "no failure screen")
+        with open(os.path.join(folder, "Log.txt"), "rb") as f:
+            last = f.read().decode().split("\r\n")[-2]
+        path = "Z:" + os.path.realpath(os.path.join(folder, "..", "data", "dat", "retirerikisi.dat")).replace("/", "\\")
+        check(last.startswith("Rdata.csv not written: cannot open %s: " % path), "Log.txt ends in %r" % last)
+        tool.key()
+        code = tool.wait_exit(20)
+        check(code == 0, "exit code %r after the key" % code)
+        check(not os.path.exists(os.path.join(folder, "Rdata.csv")), "Rdata.csv was written")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main(verbosity=2)
