@@ -234,4 +234,6 @@
     if (part) main.insertBefore(part, main.firstChild);
   });
   document.querySelectorAll("section.table-section").forEach(setUp);
+  // Every table is drawn and working from here: what scripts/bench-html times.
+  performance.mark("velkart-tables-ready");
 })();
