@@ -86,10 +86,7 @@
       });
     }
 
-    function draw() {
-      var pages = Math.max(1, Math.ceil(state.shown.length / PAGE));
-      if (state.page >= pages) state.page = pages - 1;
-      var first = state.page * PAGE, last = Math.min(first + PAGE, state.shown.length);
+    function drawRows(first, last) {
       var body = document.createElement("tbody");
       for (var r = first; r < last; ++r) {
         var row = rows[state.shown[r]], tr = document.createElement("tr");
@@ -102,6 +99,15 @@
         body.appendChild(tr);
       }
       table.replaceChild(body, table.tBodies[0]);
+    }
+
+    // Draws the page of rows asked for; `rowsDrawn` false when the table
+    // already shows it (the first page, as the document holds it).
+    function draw(rowsDrawn) {
+      var pages = Math.max(1, Math.ceil(state.shown.length / PAGE));
+      if (state.page >= pages) state.page = pages - 1;
+      var first = state.page * PAGE, last = Math.min(first + PAGE, state.shown.length);
+      if (rowsDrawn !== false) drawRows(first, last);
       count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
         numberFormat.format(rows.length) + " 行）" +
         (last > first ? "・" + numberFormat.format(first + 1) + "〜" + numberFormat.format(last) + " 行目" : "");
@@ -224,7 +230,7 @@
     section.insertBefore(controls, count);
     section.insertBefore(filters, count);
     refilter();
-    draw();
+    draw(false);
   }
 
   // The about section and the records book come first in reading order, as on the screen.
