@@ -106,8 +106,11 @@ void writeContents(HtmlWriter& out, const HtmlPage& page) {
 }  // namespace
 
 const char* html_TableId(const TableDescription& table) {
-    if (std::strcmp(table.name, "Rdata") == 0) return "retired";
-    if (std::strcmp(table.name, "Ydata") == 0) return "champions";
+    switch (table.subject) {
+        case kRowsRetiredWrestlers: return "retired";
+        case kRowsTournaments: return "champions";
+        case kRowsOther: break;
+    }
     return table.name;
 }
 

@@ -41,5 +41,5 @@ struct HtmlPage {
     HtmlBodies bodies;
 };
 
-// The id of a table's element and the words a player knows it by.
+// The id of a table's element, from what its rows are: "retired", "champions".
 const char* html_TableId(const TableDescription& table);

@@ -86,8 +86,11 @@ void tallyBody(HtmlBodies& bodies, std::span<const CellValue> cells) {
 bool beginTable(void* context, const TableDescription& table, int& error) {
     HtmlPage& page = pageOf(context);
     HtmlTable& added = page.tables.emplace_back(HtmlTable{&table, html_TableId(table), 0, {}, {}});
-    page.bodies.height = export_ColumnIndex(table.columns, "sinchou");
-    page.bodies.weight = export_ColumnIndex(table.columns, "taijuu");
+    // Retired wrestlers are the body chart's points.
+    if (table.subject == kRowsRetiredWrestlers) {
+        page.bodies.height = export_ColumnIndex(table.columns, "sinchou");
+        page.bodies.weight = export_ColumnIndex(table.columns, "taijuu");
+    }
     HtmlWriter& out = page.out;
     html_Raw(out, "<section class=\"table-section\" id=\"");
     html_Raw(out, added.id);
