@@ -95,21 +95,23 @@ def measured_export(tool, pids, slot=0, name="Rdata.csv"):
 
 
 def first_frames(tool, reference, probe, folder, pairs):
-    """Milliseconds from exec to the first frame, (tool's, reference's), each
-    a list of `pairs` runs taken in pairs, the pair's order alternating so
-    that a drift in the machine's load falls on both alike."""
+    """Exec to the first frame, for the tool and the reference, each a list
+    of `pairs` runs of (milliseconds, CPU milliseconds the program used on
+    its way there), taken in pairs, the pair's order alternating so that a
+    drift in the machine's load falls on both alike."""
     def once(command):
-        return float(subprocess.run([probe, command[0], folder] + command[1:], stdout=subprocess.PIPE, text=True,
-                                    check=True).stdout)
-    tool_ms, reference_ms = [], []
+        out = subprocess.run([probe, command[0], folder] + command[1:], stdout=subprocess.PIPE, text=True,
+                             check=True).stdout
+        return tuple(float(v) for v in out.split())
+    tool_runs, reference_runs = [], []
     for pair in range(pairs):
         if pair % 2 == 0:
-            tool_ms.append(once(tool))
-            reference_ms.append(once(reference))
+            tool_runs.append(once(tool))
+            reference_runs.append(once(reference))
         else:
-            reference_ms.append(once(reference))
-            tool_ms.append(once(tool))
-    return tool_ms, reference_ms
+            reference_runs.append(once(reference))
+            tool_runs.append(once(tool))
+    return tool_runs, reference_runs
 
 
 def idle_share(pids, seconds):

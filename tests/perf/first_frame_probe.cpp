@@ -1,12 +1,15 @@
 // first_frame_probe.cpp - starts the tool (or bench-window's bare reference)
 // and reports how long it took from the exec to the first frame of its menu
 // on the X server: the moment the "終了" label's green ink can be read back
-// from the window.
+// from the window. It then kills the program at once, so the CPU time the
+// program used (user + system, every thread) is that of its way to the
+// first frame: a figure another load on the machine moves less.
 // Usage: first_frame_probe PROGRAM FOLDER [ARGUMENT...]
-//   (prints milliseconds; SIGTERMs the program, run in FOLDER with the ARGUMENTs)
+//   (runs PROGRAM in FOLDER with the ARGUMENTs; prints "FRAME_MS CPU_MS")
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,14 +71,17 @@ int main(int argc, char** argv) {
         }
         usleep(200);
     }
-    kill(child, SIGTERM);
+    kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    const double cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     XCloseDisplay(display);
     if (ms < 0) {
         std::fprintf(stderr, "first_frame_probe: no menu frame within 10 s\n");
         return 1;
     }
-    std::printf("%.1f\n", ms);
+    std::printf("%.1f %.1f\n", ms, cpuMs);
     return 0;
 }
