@@ -11,7 +11,8 @@
 //                         end the loop
 //   block                 poll on the display connection
 //   drawing               software back buffer blitted to the window surface
-//   text                  CP932 -> UTF-32 per character, Solid glyphs cached
+//   text                  CP932 -> UTF-32 per character, Solid glyphs cached;
+//                         a font but the default opened at its first text
 //   input                 SDL scancodes are USB HID usage IDs already; pads
 //                         through SDL's joystick events, opened after the
 //                         first frame
@@ -48,7 +49,8 @@
 struct SdlState {
     SDL_Window* window = nullptr;
     SDL_Surface* backBuffer = nullptr;
-    std::vector<TTF_Font*> fonts;  // index = handle; 0 is the default font
+    std::vector<TTF_Font*> fonts;  // index = handle; 0 is the default font; null until first used
+    std::vector<int> fontSizes;
     std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
     std::string fontFile;
     long fontIndex = 0;
@@ -215,16 +217,32 @@ static int sdl_FindJapaneseFace() {
     return -1;
 }
 
-// Only the default face exists here, always bold (weight 600): every font
-// is a size of it, whatever face and weight were asked for.
-int platform_OpenFont(int handle, const char* /*face*/, int size, int /*weight*/) {
-    if (handle != static_cast<int>(sdl.fonts.size())) return -1;
+// The default face at `size`, always bold (weight 600), or null.
+static TTF_Font* sdl_OpenFace(int size) {
     TTF_Font* face = TTF_OpenFontIndex(sdl.fontFile.c_str(), size, sdl.fontIndex);
-    if (!face) return -1;
+    if (!face) return nullptr;
     TTF_SetFontStyle(face, TTF_STYLE_BOLD);
     TTF_SetFontHinting(face, TTF_HINTING_MONO);
+    return face;
+}
+
+// Only the default face exists here: every font is a size of it, whatever
+// face and weight were asked for. The default font is opened at once; any
+// other at its first text (the menu's first frame needs only the default).
+int platform_OpenFont(int handle, const char* /*face*/, int size, int /*weight*/) {
+    if (handle != static_cast<int>(sdl.fonts.size())) return -1;
+    TTF_Font* face = nullptr;
+    if (handle == kDefaultFont && !(face = sdl_OpenFace(size))) return -1;
     sdl.fonts.push_back(face);
+    sdl.fontSizes.push_back(size);
     return 0;
+}
+
+// Font `font`, opened now if this is its first text; null when it cannot be.
+static TTF_Font* sdl_Font(int font) {
+    TTF_Font*& face = sdl.fonts[static_cast<size_t>(font)];
+    if (!face) face = sdl_OpenFace(sdl.fontSizes[static_cast<size_t>(font)]);
+    return face;
 }
 
 // Reads a little-endian number of `size` bytes at `at` in the icon.
@@ -334,7 +352,8 @@ int platform_Close() {
     }
     sdl.closing = 1;
     for (auto& entry : sdl.glyphCache) SDL_FreeSurface(entry.second);
-    for (TTF_Font* font : sdl.fonts) TTF_CloseFont(font);
+    for (TTF_Font* font : sdl.fonts)
+        if (font) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
     if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
     if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
@@ -569,7 +588,7 @@ static SDL_Surface* sdl_Glyph(int font, Uint32 codepoint) {
     std::uint64_t key = static_cast<std::uint64_t>(font) << 32 | codepoint;
     auto found = sdl.glyphCache.find(key);
     if (found != sdl.glyphCache.end()) return found->second;
-    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(sdl.fonts[static_cast<size_t>(font)], codepoint,
+    SDL_Surface* glyph = TTF_RenderGlyph32_Solid(sdl_Font(font), codepoint,
                                                  SDL_Color{255, 255, 255, 255});
     sdl.glyphCache.emplace(key, glyph);
     return glyph;
@@ -603,7 +622,7 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
 }
 
 int platform_DrawText(int font, int cellSize, int x, int y, const char* text, ScreenColor color) {
-    if (!sdl.backBuffer || static_cast<size_t>(font) >= sdl.fonts.size()) return -1;
+    if (!sdl.backBuffer || static_cast<size_t>(font) >= sdl.fonts.size() || !sdl_Font(font)) return -1;
     SdlTextRun run = {y, font, {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                                 static_cast<Uint8>(color), 255}};
     screen_WalkCells(text, x, cellSize, sdl_DrawCell, &run);
