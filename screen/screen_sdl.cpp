@@ -4,7 +4,9 @@
 //   open/close            one copy per user (flock), X11 or Wayland only; a
 //                         second copy raises the first's window through
 //                         Xlib; a display lost while closing ends the
-//                         process; the window wears the .exe's icon
+//                         process; the window wears the .exe's icon; the
+//                         face is found on a thread of our own while SDL
+//                         connects to the display
 //   pump                  at most one round of X traffic a millisecond; close
 //                         requests ignored; SIGTERM, SIGINT, SIGHUP and
 //                         SIGQUIT, the window destroyed or the display lost
@@ -31,6 +33,7 @@
 #include <poll.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <time.h>
@@ -61,6 +64,7 @@ struct SdlState {
     int displayLost = 0;         // nothing may be asked of the display any more
     int closing = 0;             // platform_Close has begun tearing the window down
     int padsOpened = 0;           // the joystick subsystem is up
+    int fontconfigOpened = 0;     // FcInit has read the configuration
     std::vector<SDL_Joystick*> pads;
 };
 
@@ -189,6 +193,7 @@ static int sdl_TakeLock(const char* title) {
 // for Japanese and check the face holds what the menus draw.
 static int sdl_FindJapaneseFace() {
     if (!FcInit()) return -1;
+    sdl.fontconfigOpened = 1;
     const char* patterns[] = {"MS Gothic:lang=ja:spacing=dual", "monospace:lang=ja"};
     for (const char* text : patterns) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text));
@@ -213,7 +218,6 @@ static int sdl_FindJapaneseFace() {
         FcPatternDestroy(match);
         if (ok) return 0;
     }
-    screen_Report(_("no Japanese gothic font found (Debian: fonts-ipafont-gothic)"));
     return -1;
 }
 
@@ -243,6 +247,27 @@ static TTF_Font* sdl_Font(int font) {
     TTF_Font*& face = sdl.fonts[static_cast<size_t>(font)];
     if (!face) face = sdl_OpenFace(sdl.fontSizes[static_cast<size_t>(font)]);
     return face;
+}
+
+enum SdlTextOpen { kTextOpened, kTextNoFace, kTextFailed };
+
+// Everything text needs: the CP932 decoder, the face fontconfig finds,
+// FreeType and the default font. Touches only the members it fills and
+// reports nothing, so it can run beside platform_Open's SDL_Init.
+static SdlTextOpen sdl_OpenText() {
+    sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
+    if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0) return kTextFailed;
+    if (sdl_FindJapaneseFace() != 0) return kTextNoFace;
+    return platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) == 0 ? kTextOpened
+                                                                                                : kTextFailed;
+}
+
+// sdl_OpenText on a thread of the backend's own: fontconfig reads its whole
+// configuration before its first answer, a third to a half of the time SDL
+// takes to connect to the display, and neither needs the other.
+static void* sdl_OpenTextThread(void* result) {
+    *static_cast<SdlTextOpen*>(result) = sdl_OpenText();
+    return nullptr;
 }
 
 // Reads a little-endian number of `size` bytes at `at` in the icon.
@@ -302,7 +327,13 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
     // The tool reads no typed text, so it needs no compose table; parsing
     // the locale's one is two thirds of SDL's start-up under X11.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SdlTextOpen text = kTextFailed;
+    pthread_t textThread;
+    const bool threaded = pthread_create(&textThread, nullptr, sdl_OpenTextThread, &text) == 0;
+    const bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (threaded) pthread_join(textThread, nullptr);
+    else text = sdl_OpenText();
+    if (!initialised) {
         screen_Report(_("cannot open a display"), SDL_GetError());
         platform_Close();
         return kPlatformFailed;
@@ -312,9 +343,8 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
         platform_Close();
         return kPlatformFailed;
     }
-    sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
-    if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0 || sdl_FindJapaneseFace() != 0 ||
-        platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) != 0) {
+    if (text != kTextOpened) {
+        if (text == kTextNoFace) screen_Report(_("no Japanese gothic font found (Debian: fonts-ipafont-gothic)"));
         platform_Close();
         return kPlatformFailed;
     }
@@ -355,6 +385,7 @@ int platform_Close() {
     for (TTF_Font* font : sdl.fonts)
         if (font) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
+    if (sdl.fontconfigOpened) FcFini();  // what FcInit read, which nothing else frees
     if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
     if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
     for (SDL_Joystick* pad : sdl.pads) SDL_JoystickClose(pad);
