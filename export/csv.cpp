@@ -36,14 +36,17 @@ char* formatNumber(char* at, char* end, const CellValue& cell) {
     return r.ec == std::errc{} ? r.ptr : nullptr;
 }
 
-// A whole row's bytes, "\r\n" included, from `at` short of `end`; null when
-// they do not fit.
-char* formatRow(char* at, char* end, std::span<const CellValue> cells) {
+// A whole row's bytes, of the columns the CSV shows, "\r\n" included, from
+// `at` short of `end`; null when they do not fit.
+char* formatRow(char* at, char* end, std::span<const CellValue> cells, std::span<const ColumnDescription> columns) {
+    bool first = true;
     for (std::size_t i = 0; i < cells.size() && at != nullptr; ++i) {
-        if (i > 0) {
+        if (i < columns.size() && !columns[i].inCsv) continue;
+        if (!first) {
             if (at == end) return nullptr;
             *at++ = ',';
         }
+        first = false;
         if (cells[i].kind != kValueText) {
             at = formatNumber(at, end, cells[i]);
             continue;
@@ -167,8 +170,10 @@ bool csvBegin(void* context, const TableDescription& table, int& error) {
         }
         start(csv, file, true);
     }
+    csv.columns = table.columns;
     export_LineClear(csv.line);
     for (const ColumnDescription& column : table.columns) {
+        if (!column.inCsv) continue;
         addSeparator(csv.line);
         csv.line.text += column.name;
     }
@@ -184,11 +189,11 @@ bool csvRow(void* context, std::span<const CellValue> cells) {
     // after what it holds; only a row wider than the whole buffer is built
     // on its own.
     char* const end = csv.buffer + sizeof csv.buffer;
-    char* rowEnd = formatRow(csv.buffer + csv.pending, end, cells);
+    char* rowEnd = formatRow(csv.buffer + csv.pending, end, cells, csv.columns);
     if (rowEnd == nullptr && csv.pending > 0) {
         writeOut(csv);
         if (csv.failed) return false;
-        rowEnd = formatRow(csv.buffer, end, cells);
+        rowEnd = formatRow(csv.buffer, end, cells, csv.columns);
     }
     if (rowEnd != nullptr) {
         csv.pending = static_cast<std::size_t>(rowEnd - csv.buffer);
@@ -196,7 +201,8 @@ bool csvRow(void* context, std::span<const CellValue> cells) {
         return true;
     }
     export_LineClear(csv.line);
-    for (const CellValue& cell : cells) export_LineAddCell(csv.line, cell);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (i >= csv.columns.size() || csv.columns[i].inCsv) export_LineAddCell(csv.line, cells[i]);
     export_LineEnd(csv.line);
     writeLines(csv, csv.line.text, true);
     return !csv.failed;

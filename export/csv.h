@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "export/export.h"
@@ -31,6 +32,7 @@ struct CsvFile {
     std::uint64_t rowsPending;    // rows in the buffer
     std::size_t pending;          // bytes in the buffer
     CsvLine line;                 // the row being built
+    std::span<const ColumnDescription> columns;  // the table's, some of which the CSV leaves out
     char buffer[16384];           // 512 bytes would cost a write per two rows
 };
 

@@ -38,6 +38,9 @@ constexpr ColumnDescription kColumns[] = {
     {"rank", "番付", "番付のコード", "-128〜127", kValueInteger, {retired(70, kFieldInt8)}},
     {"retireage", "引退年齢", "引退したときの年齢", "ゲーム内の値", kValueInteger, {retired(1201)}},
     {"winritu", "勝率", "勝率（勝ち数 ÷ (勝ち数 + 負け数)）", "ふつうは 0.000000〜1.000000", kValueRatio, {retired(100), retired(104)}, winRatio},
+    // The two counts 勝率 is made of: the workbook's and the report's, not the CSV's.
+    {"katisuu", "勝ち数", "通算の勝ち数（勝率の分子）", "勝", kValueInteger, {retired(100)}, nullptr, false},
+    {"makesuu", "負け数", "通算の負け数", "敗", kValueInteger, {retired(104)}, nullptr, false},
     {"tokui", "得意の型", "得意の型のコード", "3〜19", kValueInteger, {career(19368)}, tokui},
     {"type", "型", "tokui から決まる型の分類", "5種類の文字列", kValueText, {export_Column("tokui")}, stanceType},
     {"yuushousuu", "優勝回数", "優勝回数", "回", kValueInteger, {retired(80)}},

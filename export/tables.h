@@ -67,6 +67,9 @@ struct ColumnDescription {
     // Computes the value from the inputs' values, in order (an earlier
     // column's integer); null for a column that is its one field as it is.
     CellValue (*derive)(const std::int32_t* inputs) = nullptr;
+    // False for a column the CSV leaves out, so that it stays the game's
+    // table byte for byte; the workbook and the report show it.
+    bool inCsv = true;
 };
 
 // A field of `file`.

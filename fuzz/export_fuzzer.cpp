@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/records_book.h"
 #include "export/tables.h"
 
 namespace fs = std::filesystem;
@@ -63,23 +64,40 @@ constexpr std::size_t kCareerWordOffsets[] = {
 constexpr std::size_t kCareerPackedSize = 4 * std::size(kCareerWordOffsets);
 static_assert(kCareerPackedSize == 172, "lead word, 37 block fields, 5 tail values");
 
-// The header line a table's columns make.
+// The header line the columns of a table that the CSV shows make.
 std::string headerOf(const TableDescription& table) {
     std::string header;
-    for (const ColumnDescription& column : table.columns) header += (header.empty() ? "" : ",") + std::string(column.name);
+    for (const ColumnDescription& column : table.columns)
+        if (column.inCsv) header += (header.empty() ? "" : ",") + std::string(column.name);
     return header;
 }
 
-// The position of the column `name` in `table`.
+// The position of the column `name` among those the CSV shows.
 std::size_t columnOf(const TableDescription& table, std::string_view name) {
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        if (table.columns[i].name == name) return i;
+    std::size_t position = 0;
+    for (const ColumnDescription& column : table.columns) {
+        if (column.name == name) return position;
+        if (column.inCsv) ++position;
     }
     std::abort();
 }
 
+// How many columns of `table` the CSV shows.
+std::size_t csvColumns(const TableDescription& table) {
+    std::size_t count = 0;
+    for (const ColumnDescription& column : table.columns) count += column.inCsv ? 1 : 0;
+    return count;
+}
+
 // Columns (0-based) that have a range or name a row.
-const std::size_t kRdataFields = kRdataTable.columns.size();
+const std::size_t kRdataFields = csvColumns(kRdataTable);
+// The Rdata columns the CSV shows, in its order.
+const std::vector<const ColumnDescription*> kRdataCsvColumns = [] {
+    std::vector<const ColumnDescription*> columns;
+    for (const ColumnDescription& column : kRdataTable.columns)
+        if (column.inCsv) columns.push_back(&column);
+    return columns;
+}();
 const std::size_t kColRikisiID = columnOf(kRdataTable, "rikisiID");
 const std::size_t kColTokui = columnOf(kRdataTable, "tokui");
 const std::size_t kColBinnshousei = columnOf(kRdataTable, "binnshousei");
@@ -299,9 +317,9 @@ std::int32_t checkRdataRow(std::string_view row) {
     std::int32_t rikisiID = 0;
     std::int32_t tokui = 0;
     for (std::size_t col = 0; col < fields.size(); ++col) {
-        if (kRdataTable.columns[col].kind == kValueRatio) {
+        if (kRdataCsvColumns[col]->kind == kValueRatio) {
             check(isRatioText(fields[col]), "Rdata.csv winritu malformed", row);
-        } else if (kRdataTable.columns[col].kind == kValueText) {
+        } else if (kRdataCsvColumns[col]->kind == kValueText) {
             check(fields[col] == stanceFor(tokui), "Rdata.csv type does not match tokui", row);
         } else {
             std::int32_t value = 0;
@@ -430,6 +448,36 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// A sink that takes every row and keeps none: the records book's alone.
+RowSink discardingSink() {
+    return RowSink{.context = nullptr,
+                   .begin = [](void*, const TableDescription&, int&) { return true; },
+                   .row = [](void*, std::span<const CellValue>) { return true; },
+                   .finish = [](void*, std::uint64_t& rows, int&) { return rows = 0, true; }};
+}
+
+// The records book of the slot's rows: whatever the values, its rankings
+// stay within their places and rows, in order.
+void checkRecordsBook(const SlotFiles& files) {
+    BookState* state = export_BookStart();
+    for (const TableDescription* table : export_Tables()) {
+        const ExportOutcome out =
+            export_WriteTable(*table, files.slot, "..", export_BookSink(*state, discardingSink()), ExportProgress{});
+        export_BookTableEnded(*state, *table, out, "");
+    }
+    const RecordsBook book = export_BookFinish(state, BookAbout{});
+    for (const BookRanking& ranking : book.rankings) {
+        check(ranking.entries.size() <= kBookRankingRows, "a ranking over its rows", ranking.title);
+        for (std::size_t i = 0; i < ranking.entries.size(); ++i) {
+            const BookRankingEntry& entry = ranking.entries[i];
+            check(entry.place >= 1 && entry.place <= kBookRankingPlaces && entry.place <= i + 1,
+                  "a ranking's place out of range", ranking.title);
+            check(i == 0 || !(entry.values[0] > ranking.entries[i - 1].values[0]), "a ranking out of order",
+                  ranking.title);
+        }
+    }
+}
+
 // One run: write the slot's files, run both exporters, check what they wrote.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const SlotFiles files = decodeInput(data, size);
@@ -449,6 +497,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExportOutcome y =
         export_WriteCsv(kYdataTable, files.slot, {"..", kYdataTable.fileName}, countingProgress(ylog));
     const std::string ydata = readOutputFile(kYdataTable.fileName);
+    checkRecordsBook(files);
     leaveToolFolder();
 
     checkRdata(files, r, rlog, rdata);

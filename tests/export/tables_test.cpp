@@ -66,10 +66,14 @@ TEST(TableDescriptions, TheGuidesAndTheWorkbooksDictionarySayWhatTheDescriptions
         for (std::size_t t = 0; t < export_Tables().size(); ++t) {
             const TableDescription& table = *export_Tables()[t];
             SCOPED_TRACE(std::string(guide.file) + ", " + table.name);
+            // The guides' dictionaries are of the CSV's columns.
+            std::vector<const ColumnDescription*> csvColumns;
+            for (const ColumnDescription& column : table.columns)
+                if (column.inCsv) csvColumns.push_back(&column);
             const auto rows = dictionaryRows(text, guide.headings[t]);
-            ASSERT_EQ(rows.size(), table.columns.size());
+            ASSERT_EQ(rows.size(), csvColumns.size());
             for (std::size_t c = 0; c < rows.size(); ++c) {
-                const ColumnDescription& column = table.columns[c];
+                const ColumnDescription& column = *csvColumns[c];
                 EXPECT_EQ(rows[c][0], std::to_string(c + 1));
                 // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
                 EXPECT_EQ(rows[c][1], std::string("`").append(column.name).append("`"));
