@@ -22,7 +22,10 @@ constexpr std::size_t kMaxDistinct = 4096;
 constexpr std::size_t kMaxPerfect = 10000;
 // The bulk of a distribution: the 1st to the 99th percentile...
 constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
-// ...widened by this share of its span on each side, in bins about this many.
+// The smallest or largest value belongs to the bulk unless it lies further
+// out than this share of the bulk's span...
+constexpr double kOutlierReach = 0.5;
+// ...which is widened by this share of its span on each side, in bins about this many.
 constexpr double kBulkMargin = 0.05;
 constexpr double kTargetBins = 20;
 // Ratios are tallied in thousandths.
@@ -70,13 +73,12 @@ void tallyAdd(Tally& tally, std::int64_t value) {
     ++tally.count;
 }
 
-// The bucket holding the value of rank ceil(share * count), counted from 1.
-std::int64_t quantileKey(const Tally& tally, double share) {
-    const auto wanted = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::ceil(share * static_cast<double>(tally.count))));
+// The bucket holding the value at `index` (from 0) in order.
+std::int64_t bucketAt(const Tally& tally, std::uint64_t index) {
     std::uint64_t seen = 0;
     for (const auto& [key, count] : tally.buckets) {
         seen += count;
-        if (seen >= wanted) return key;
+        if (seen > index) return key;
     }
     return tally.buckets.rbegin()->first;
 }
@@ -94,8 +96,9 @@ std::int64_t niceWidth(double raw) {
     }
 }
 
-// A histogram over the bulk of a tally: the 1st to 99th percentile widened
-// a little (never past the smallest or largest value), in about
+// A histogram over the bulk of a tally: the 1st to 99th percentile (to the
+// smallest or largest value when they are near) widened a little (never
+// past the smallest or largest value), in about
 // kTargetBins bins of a round width, so one absurd value leaves the rest
 // readable and is counted outside. `scale` turns tally units into values.
 BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind, double scale) {
@@ -103,8 +106,16 @@ BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind,
     if (tally.count == 0) return histogram;
     const std::int64_t smallest = bucketValues(tally.buckets.begin()->first).first;
     const std::int64_t largest = bucketValues(tally.buckets.rbegin()->first).second;
-    std::int64_t low = bucketValues(quantileKey(tally, kBulkLow)).first;
-    std::int64_t high = bucketValues(quantileKey(tally, kBulkHigh)).second;
+    // The 1st and 99th percentiles by position: short of the smallest and
+    // largest value of any table of more than one row.
+    const auto last = static_cast<double>(tally.count - 1);
+    std::int64_t low = bucketValues(bucketAt(tally, static_cast<std::uint64_t>(std::ceil(kBulkLow * last)))).first;
+    std::int64_t high = bucketValues(bucketAt(tally, static_cast<std::uint64_t>(std::floor(kBulkHigh * last)))).second;
+    // An end value no further out than half the bulk's span is no outlier:
+    // the chart keeps it.
+    const double reach = std::max<double>(1, static_cast<double>(high - low)) * kOutlierReach;
+    if (static_cast<double>(low - smallest) <= reach) low = smallest;
+    if (static_cast<double>(largest - high) <= reach) high = largest;
     const auto margin = static_cast<std::int64_t>(std::ceil(static_cast<double>(high - low) * kBulkMargin));
     low = std::max(low - margin, smallest);
     high = std::min(high + margin, largest);
