@@ -67,8 +67,9 @@ std::string workbookFault(const void* writer) {
              "--format csv has no such limit");
 }
 
-bool workbookCommit(void* writer, const RecordsBook*, std::string& failure) {
-    return xlsx_Close(static_cast<XlsxWorkbook*>(writer), failure);
+// The format row asks for the records book, so `book` is there.
+bool workbookCommit(void* writer, const RecordsBook* book, std::string& failure) {
+    return xlsx_Close(static_cast<XlsxWorkbook*>(writer), *book, failure);
 }
 
 void workbookDiscard(void* writer) {

@@ -1,6 +1,7 @@
 // guide_sheets.cpp - the sheets that explain the tables: "列の説明", every
 // column of every table, and "グラフ", the charts a player looks at first.
 #include "xlsx/workbook.h"
+#include "xlsx/book_sheets.h"
 #include "xlsx/library_internals.h"
 
 #include "export/derive.h"
@@ -35,6 +36,9 @@ bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, const char*
     return false;
 }
 
+// The number cell of a column the CSV leaves out.
+constexpr const char* kNotInCsv = "CSVなし";
+
 const char* kindName(ValueKind kind) {
     switch (kind) {
         case kValueInteger: return "整数";
@@ -68,93 +72,86 @@ void name(lxw_chart* chart, const char* title, const char* xAxis, const char* yA
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
 }
 
-// The last row of a sheet's data, or the first data row when it has none
-// (a chart of an empty range draws empty).
+// The last row of a sheet's data, or the first data row when it has none.
 lxw_row_t lastRow(const XlsxSheet& sheet) {
     return sheet.rows > 0 ? sheet.rows : 1;
 }
 
-// An axis that starts a little below the smallest value, so a cloud of
-// heights around 180 is not squeezed against zero; the largest is left to
-// the reader, which fits it, damaged values and all.
-void startAxisNearMinimum(lxw_chart_axis* axis, const ColumnStats& column) {
-    if (!(column.min <= column.max) || column.min <= 10) return;
-    chart_axis_set_min(axis, std::floor(column.min / 10) * 10 - 10);
+// Rows of the グラフ sheet: charts go where their rows are, and the cells
+// around them (the count table, a line instead of a chart, the notes under
+// them) are written row after row, as constant-memory mode needs.
+constexpr lxw_row_t kTopCharts = 1, kTopNotes = 20, kLowCharts = 22, kLowNotes = 41;
+constexpr lxw_col_t kLeftChart = 3, kRightChart = 12;
+constexpr const char* kNoData = "データがないので、グラフはありません。";
+
+bool writeText(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& text) {
+    return xlsx_Check(workbook, worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
 }
 
-// The champions' wins, tournament by tournament, against the year.
-bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& champions) {
-    const TableDescription& table = *champions.table;
-    lxw_col_t year = 0, win = 0;
-    if (!columnOf(workbook, table, "year", year) || !columnOf(workbook, table, "win", win)) return false;
+// The champions' mean wins per decade, from 優勝の記録's 年代別 rows: a
+// line a reader can follow over hundreds of tournaments, its value axis
+// over the bulk of the wins.
+bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBook& book, const XlsxBookPlaces& places) {
     lxw_chart* chart = nullptr;
     lxw_chart_series* series = nullptr;
     if (!addChart(workbook, LXW_CHART_LINE, chart, series)) return false;
-    // Each point named by its tournament, year and month, from the hidden
-    // sheet; text, which libxlsxwriter cannot see in constant-memory mode.
-    if (champions.tournaments != nullptr) {
-        chart_series_set_categories(series, kTournamentSheet, 1, 0, lastRow(champions), 0);
-        xlsx_SetTextCategories(series);
-    } else {
-        chart_series_set_categories(series, table.title, 1, year, lastRow(champions), year);
-    }
-    chart_series_set_values(series, table.title, 1, win, lastRow(champions), win);
-    chart_series_set_name(series, table.columns[win].title);
-    name(chart, "優勝力士の勝ち数（場所ごと）", champions.tournaments != nullptr ? "場所" : table.columns[year].title,
-         table.columns[win].title);
-    // One label per year for up to twenty years, else every second, third... year.
-    const ColumnStats& years = champions.columns[year];
-    const std::uint32_t perYear = years.runs > 0 ? (champions.rows + years.runs / 2) / years.runs : 1;
-    const std::uint32_t everyYears = (years.runs + 19) / 20;
-    chart_axis_set_interval_unit(chart->x_axis,
-                                 static_cast<std::uint16_t>(std::clamp(perYear * everyYears, 1u, 65535u)));
-    return place(workbook, sheet, 1, 3, chart, 2.4);
+    chart_series_set_categories(series, kBookChampionsTitle, places.decadesFirst, 0, places.decadesLast, 0);
+    chart_series_set_values(series, kBookChampionsTitle, places.decadesFirst, 3, places.decadesLast, 3);
+    chart_series_set_name(series, "平均勝ち数");
+    chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
+    name(chart, "優勝力士の平均勝ち数（年代ごと）", "年代", "平均勝ち数");
+    const BookAxis& axis = book.champions.meanWinsAxis;
+    chart_axis_set_min(chart->y_axis, axis.min);
+    chart_axis_set_max(chart->y_axis, axis.max);
+    return place(workbook, sheet, kTopCharts, kLeftChart, chart, 2.4);
 }
 
 // How many retired wrestlers there are of each stance, from a small table
 // of counts beside the chart: each count a COUNTIF over the sheet, with
 // the number it comes to stored as well.
-bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
+bool writeStanceCounts(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBook& book, const XlsxSheet& retired,
+                       lxw_row_t row) {
     const TableDescription& table = *retired.table;
     lxw_col_t type = 0;
     if (!columnOf(workbook, table, "type", type)) return false;
-    bool written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
-                   xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
+    const std::span<const StanceGroup> stances = export_StanceGroups();
+    if (row == 0)
+        return xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
+               xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
+    if (row > stances.size()) return true;
     char range[64];
     lxw_rowcol_to_range_abs(range, 1, type, lastRow(retired), type);
     // append, not operator+: optimising, g++ 12 warns falsely (-Wrestrict) inside that operator.
     const std::string column = std::string("'").append(table.title).append("'!").append(range);
-    lxw_row_t row = 1;
-    for (const StanceGroup& stance : export_StanceGroups()) {
-        if (!written) return false;
-        std::uint32_t count = 0;
-        for (const TextTally& seen : retired.columns[type].tally)
-            if (seen.text == stance.name) count = seen.count;
-        char cell[16];
-        lxw_rowcol_to_cell(cell, row, 0);
-        const std::string formula = std::string("=COUNTIF(").append(column).append(",").append(cell).append(")");
-        written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stance.title, nullptr)) &&
-                  xlsx_Check(workbook, worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr, count));
-        ++row;
-    }
+    char cell[16];
+    lxw_rowcol_to_cell(cell, row, 0);
+    const std::string formula = std::string("=COUNTIF(").append(column).append(",").append(cell).append(")");
+    const std::uint64_t count = row - 1 < book.typeMeans.size() ? book.typeMeans[row - 1].wrestlers : 0;
+    return xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stances[row - 1].title, nullptr)) &&
+           xlsx_Check(workbook, worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr,
+                                                            static_cast<double>(count)));
+}
+
+bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet) {
     lxw_chart* chart = nullptr;
     lxw_chart_series* series = nullptr;
-    if (!written || !xlsx_Check(workbook, worksheet_set_column(sheet, 0, 1, 12, nullptr)) ||
-        !addChart(workbook, LXW_CHART_COLUMN, chart, series))
-        return false;
-    chart_series_set_categories(series, "グラフ", 1, 0, row - 1, 0);
+    if (!addChart(workbook, LXW_CHART_COLUMN, chart, series)) return false;
+    const auto last = static_cast<lxw_row_t>(export_StanceGroups().size());
+    chart_series_set_categories(series, "グラフ", 1, 0, last, 0);
     // The labels are text. libxlsxwriter learns that from the cells, which
     // constant-memory mode has already written away, and would refer to
     // them as numbers; a reader then labels the bars 1 to 5.
     xlsx_SetTextCategories(series);
-    chart_series_set_values(series, "グラフ", 1, 1, row - 1, 1);
+    chart_series_set_values(series, "グラフ", 1, 1, last, 1);
     chart_series_set_name(series, "人数");
-    name(chart, "型ごとの引退力士の人数", table.columns[type].title, "人数");
-    return place(workbook, sheet, 22, 3, chart, 1.2);
+    name(chart, "型ごとの引退力士の人数", "型", "人数");
+    return place(workbook, sheet, kLowCharts, kLeftChart, chart, 1.2);
 }
 
-// Height against weight of every retired wrestler.
-bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet& retired) {
+// Height against weight of every retired wrestler, each axis over the bulk
+// of its values (the records book's bins), so that one absurd weight does
+// not flatten the rest; the note under it counts the wrestlers outside.
+bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBook& book, const XlsxSheet& retired) {
     const TableDescription& table = *retired.table;
     lxw_col_t height = 0, weight = 0;
     if (!columnOf(workbook, table, "sinchou", height) || !columnOf(workbook, table, "taijuu", weight))
@@ -168,9 +165,15 @@ bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const XlsxSheet&
     chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
     chart_series_set_marker_size(series, 4);
     name(chart, "引退力士の身長と体重", table.columns[height].title, table.columns[weight].title);
-    startAxisNearMinimum(chart->x_axis, retired.columns[height]);
-    startAxisNearMinimum(chart->y_axis, retired.columns[weight]);
-    return place(workbook, sheet, 22, 12, chart, 1.2);
+    for (const auto& [axis, bins] : {std::pair{chart->x_axis, &book.height}, std::pair{chart->y_axis, &book.weight}}) {
+        chart_axis_set_min(axis, bins->first);
+        chart_axis_set_max(axis, bins->first + bins->width * static_cast<double>(bins->counts.size()));
+    }
+    return place(workbook, sheet, kLowCharts, kRightChart, chart, 1.2);
+}
+
+std::string outsideNote(const char* what, std::uint64_t count) {
+    return std::string("グラフの範囲外の").append(what).append(": ").append(std::to_string(count));
 }
 
 // Below the columns, after a blank row: the stance names the 型 cells
@@ -194,6 +197,34 @@ bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row)
     return written;
 }
 
+// What each sheet of the workbook holds, for a reader who opens it first.
+constexpr std::pair<const char*, const char*> kSheetGuide[] = {
+    {kBookAboutTitle, "書き出した保存スロット、ゲームのフォルダ、日時、バージョンと、表ごとの行数、"
+                      "書き出しの対象外（ゲームの規則で書き出さない力士）、終わり方。表が途中で止まったときは先頭に「注意」"},
+    {"引退力士", "Rdata.csv と同じ行。勝率の横に勝ち数と負け数（CSV にはない列）"},
+    {"優勝力士", "Ydata.csv と同じ行"},
+    {kBookRankingsTitle, "優勝回数・通算勝ち数・勝率（規定: 300 番以上）・金星・三賞・在位数の歴代順位。"
+                         "20 位までの全員（最大 50 行、同じ値は同順位で力士IDの小さい順）"},
+    {kBookStablesTitle, "部屋ごとの人数、優勝回数、優勝した力士、金星、三賞、平均勝率、平均引退年齢、"
+                        "最多優勝力士と型ごとの人数。優勝回数の多い順。優勝回数上位 10 部屋のグラフつき"},
+    {kBookChampionsTitle, "優勝力士の成績別・番付別・年代別の回数と全勝優勝の一覧。年代ごとの番付別グラフつき"},
+    {kBookDistributionsTitle, "引退年齢・勝率・身長・体重の分布と型ごとの平均。グラフの範囲は値の大半"
+                              "（1〜99 パーセンタイルを少し広げた範囲）で、範囲外の数を添えます"},
+    {"列の説明", "この表: 各列の意味と元の値、型の名前、各シートの内容"},
+    {"グラフ", "型ごとの人数、身長と体重、年代ごとの優勝力士の平均勝ち数"},
+};
+
+bool addSheetGuide(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) {
+    bool written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, "シート", workbook.header)) &&
+                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, "内容", workbook.header));
+    for (const auto& [name, contents] : kSheetGuide) {
+        ++row;
+        written = written && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, name, nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, contents, nullptr));
+    }
+    return written;
+}
+
 }  // namespace
 
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
@@ -209,13 +240,15 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
     }
     lxw_row_t row = 0;
     for (const TableDescription* table : export_Tables()) {
+        std::size_t number = 0;  // in the CSV
         for (std::size_t i = 0; i < table->columns.size() && written; ++i) {
             const ColumnDescription& column = table->columns[i];
             const std::string source = export_ColumnSourceJa(column);
             ++row;
-            const char* texts[] = {table->title, nullptr, column.title, column.name, column.meaning, column.unit,
-                                   source.c_str(), kindName(column.kind)};
-            written = xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(i + 1), nullptr));
+            const char* texts[] = {table->title, column.inCsv ? nullptr : kNotInCsv, column.title, column.name,
+                                   column.meaning, column.unit, source.c_str(), kindName(column.kind)};
+            if (column.inCsv)
+                written = xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(++number), nullptr));
             for (lxw_col_t col = 0; col < std::size(texts) && written; ++col) {
                 if (texts[col] != nullptr)
                     written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, texts[col], nullptr));
@@ -226,10 +259,11 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
         !xlsx_Check(workbook, worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1))))
         return false;
     worksheet_freeze_panes(sheet, 1, 0);
-    return addStanceNames(workbook, sheet, row + 2);
+    return addStanceNames(workbook, sheet, row + 2) &&
+           addSheetGuide(workbook, sheet, static_cast<lxw_row_t>(row + 4 + export_StanceGroups().size()));
 }
 
-bool xlsx_AddChartSheet(XlsxWorkbook& workbook) {
+bool xlsx_AddChartSheet(XlsxWorkbook& workbook, const RecordsBook& book, const XlsxBookPlaces& places) {
     const XlsxSheet* retired = findSheet(workbook, kRowsRetiredWrestlers);
     const XlsxSheet* champions = findSheet(workbook, kRowsTournaments);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "グラフ");
@@ -237,7 +271,29 @@ bool xlsx_AddChartSheet(XlsxWorkbook& workbook) {
     // Printed (and made a PDF) as one landscape page.
     worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 1);
-    if (champions != nullptr && !addWinsChart(workbook, sheet, *champions)) return false;
-    return retired == nullptr ||
-           (addStanceChart(workbook, sheet, *retired) && addBodyChart(workbook, sheet, *retired));
+    const bool wins = champions != nullptr && !book.champions.decades.empty();
+    std::uint64_t wrestlers = 0;
+    for (const BookTypeMean& mean : book.typeMeans) wrestlers += mean.wrestlers;
+    const bool bodies = retired != nullptr && wrestlers > 0;
+    bool written = true;
+    for (lxw_row_t row = 0; row <= export_StanceGroups().size() && written; ++row) {
+        if (retired != nullptr) written = writeStanceCounts(workbook, sheet, book, *retired, row);
+        if (row == 0 && champions != nullptr && !wins) written = written && writeText(workbook, sheet, 0, kLeftChart, kNoData);
+    }
+    if (wins) {
+        const BookAxis& axis = book.champions.meanWinsAxis;
+        written = written && addWinsChart(workbook, sheet, book, places) &&
+                  writeText(workbook, sheet, kTopNotes, kLeftChart, outsideNote("年代", axis.outside));
+    }
+    if (retired == nullptr || !written) return written;
+    if (!bodies)
+        return writeText(workbook, sheet, kLowCharts, kLeftChart, kNoData) &&
+               writeText(workbook, sheet, kLowCharts, kRightChart, kNoData);
+    const std::uint64_t outside = book.height.below + book.height.above + book.weight.below + book.weight.above;
+    return xlsx_Check(workbook, worksheet_set_column(sheet, 0, 1, 12, nullptr)) && addStanceChart(workbook, sheet) &&
+           addBodyChart(workbook, sheet, book, *retired) &&
+           writeText(workbook, sheet, kLowNotes, kRightChart,
+                     "グラフの範囲外: 身長 " + std::to_string(book.height.below + book.height.above) + " 人、体重 " +
+                         std::to_string(book.weight.below + book.weight.above) + " 人（のべ " +
+                         std::to_string(outside) + "）");
 }

@@ -3,6 +3,7 @@
 // stay in memory (its width, range and, for text, the values it holds).
 #include "xlsx/xlsx.h"
 #include "xlsx/workbook.h"
+#include "xlsx/book_sheets.h"
 #include "xlsx/library_internals.h"
 #include "xlsx/read_back.h"
 
@@ -29,26 +30,6 @@ int errnoOf(lxw_error failed) {
     return failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
 }
 
-// The hidden sheet the champions' rows name their tournaments in, made
-// beside theirs so that it fills row by row with them: the rows are not
-// kept in memory for the chart sheet, which comes last.
-bool beginTournaments(XlsxWorkbook& workbook, XlsxSheet& champions, int& error) {
-    const int year = export_ColumnIndex(champions.table->columns, "year");
-    const int month = export_ColumnIndex(champions.table->columns, "month");
-    if (year < 0 || month < 0) return true;  // no tournaments to name: the chart keeps to the years
-    champions.year = static_cast<lxw_col_t>(year);
-    champions.month = static_cast<lxw_col_t>(month);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, kTournamentSheet);
-    if (!xlsx_Made(workbook, sheet) ||
-        !xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, kTournamentSheet, workbook.header))) {
-        error = errnoOf(workbook.failed);
-        return false;
-    }
-    worksheet_hide(sheet);
-    champions.tournaments = sheet;
-    return true;
-}
-
 bool beginSheet(void* context, const TableDescription& table, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     // Null when memory or its temporary file (in constant-memory mode) could not be had.
@@ -58,7 +39,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         error = errno != 0 ? errno : ENOMEM;
         return false;
     }
-    XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}, nullptr, 0, 0});
+    XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
     added.columns.reserve(table.columns.size());
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
@@ -78,7 +59,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    return table.subject != kRowsTournaments || beginTournaments(workbook, added, error);
+    return true;
 }
 
 bool writeRow(void* context, std::span<const CellValue> cells) {
@@ -115,11 +96,6 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
         }
     }
     if (failed == LXW_NO_ERROR) export_AddRowStats(sheet.columns, cells);
-    if (sheet.tournaments != nullptr && failed == LXW_NO_ERROR) {
-        const std::string tournament = std::to_string(cells[sheet.year].integer) + "年" +
-                                       std::to_string(cells[sheet.month].integer) + "月";
-        failed = worksheet_write_string(sheet.tournaments, row, 0, tournament.c_str(), nullptr);
-    }
     if (!xlsx_Check(workbook, failed)) workbook.error = errnoOf(failed);
     return workbook.error == 0;
 }
@@ -172,6 +148,15 @@ void closeUnusedRowFiles(lxw_workbook* book) {
     }
 }
 
+// The file's title and time of making, as a reader's properties show them.
+bool setProperties(XlsxWorkbook& workbook, const RecordsBook& book) {
+    std::string title = "Velkart736 " + book.about.slotTitle;
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    properties.created = book.about.when;
+    return xlsx_Check(workbook, workbook_set_properties(workbook.book, &properties));
+}
+
 }  // namespace
 
 XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message) {
@@ -184,9 +169,14 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
         message = _("cannot start a workbook");
         return nullptr;
     }
-    XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_format(book), workbook_add_format(book),
+    // The about sheet first, so that it is the first a reader shows; it is
+    // filled at the close, when the tables have been read.
+    XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_worksheet(book, kBookAboutTitle),
+                                              workbook_add_format(book), workbook_add_format(book),
                                               workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
-    if (workbook->header == nullptr || workbook->ratio == nullptr || workbook->wrap == nullptr) {
+    if (workbook->about == nullptr || workbook->header == nullptr || workbook->ratio == nullptr ||
+        workbook->wrap == nullptr) {
+        if (workbook->about != nullptr) xlsx_CloseRowFile(workbook->about);
         lxw_workbook_free(book);
         delete workbook;
         message = i18n_SystemError(ENOMEM);
@@ -214,23 +204,28 @@ void xlsx_Discard(XlsxWorkbook* workbook) {
     // In constant-memory mode each sheet keeps its rows in a temporary file
     // that only writing the workbook would close; on Windows it is removed
     // at its close, and the folder that holds it cannot go before. Every
-    // sheet of the book, the hidden one that names the tournaments too.
+    // sheet of the book, the about sheet too.
     lxw_worksheet* sheet = nullptr;
     LXW_FOREACH_WORKSHEET(sheet, workbook->book) xlsx_CloseRowFile(sheet);
     lxw_workbook_free(workbook->book);
     delete workbook;
 }
 
-bool xlsx_Close(XlsxWorkbook* workbook, std::string& message) {
+bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& message) {
     if (workbook->sheets.empty()) {
         // Nothing to write; and libxlsxwriter would add a sheet of its own
         // to close it, whose failure it does not survive.
+        xlsx_CloseRowFile(workbook->about);
         lxw_workbook_free(workbook->book);
         message = workbook->failed != LXW_NO_ERROR ? failureText(workbook->failed, 0) : _("it has no sheet");
         delete workbook;
         return false;
     }
-    if (xlsx_AddDictionarySheet(*workbook)) xlsx_AddChartSheet(*workbook);
+    XlsxBookPlaces places;
+    std::uint64_t aboutRows = 0;
+    if (setProperties(*workbook, book) && xlsx_WriteAboutSheet(*workbook, workbook->about, book, aboutRows) &&
+        xlsx_AddBookSheets(*workbook, book, places) && xlsx_AddDictionarySheet(*workbook))
+        xlsx_AddChartSheet(*workbook, book, places);
     closeUnusedRowFiles(workbook->book);
     // Closed even after a failure: that frees it and its temporary files.
     errno = 0;
@@ -250,7 +245,7 @@ bool xlsx_Close(XlsxWorkbook* workbook, std::string& message) {
         message = i18n_SystemError(ended.error);
         return false;
     }
-    std::vector<std::uint64_t> sheetRows;
+    std::vector<std::uint64_t> sheetRows{aboutRows};
     for (const XlsxSheet& sheet : ended.sheets) sheetRows.push_back(std::uint64_t{sheet.rows} + 1);
     std::string why;
     if (int readError = 0; !xlsx_ReadBack(ended.path, sheetRows, why, readError)) {

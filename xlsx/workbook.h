@@ -17,18 +17,14 @@ struct XlsxSheet {
     lxw_worksheet* sheet;
     std::uint32_t rows;                // data rows, after the header
     std::vector<ColumnStats> columns;  // what each column's rows held, its header's width included
-    // A table of tournaments only: a hidden sheet naming each row's
-    // tournament ("1958年1月"), the wins chart's categories, and the
-    // columns they come from. Null for other tables.
-    lxw_worksheet* tournaments;
-    lxw_col_t year, month;
 };
 
-// The sheet that names the champions' tournaments for the wins chart.
-constexpr const char* kTournamentSheet = "場所";
+struct XlsxBookPlaces;
+struct RecordsBook;
 
 struct XlsxWorkbook {
     lxw_workbook* book;
+    lxw_worksheet* about;           // "このブックについて", the first sheet, filled at the close
     lxw_format* header;
     lxw_format* ratio;
     lxw_format* wrap;
@@ -52,6 +48,6 @@ inline bool xlsx_Made(XlsxWorkbook& workbook, const void* made) {
 
 // Adds "列の説明": every column of every table. False when it could not.
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook);
-// Adds "グラフ": the charts of the tables written, with the counts they
-// need. False when it could not.
-bool xlsx_AddChartSheet(XlsxWorkbook& workbook);
+// Adds "グラフ": the charts of the tables written, drawn from `book` and
+// the blocks of its sheets at `places`. False when it could not.
+bool xlsx_AddChartSheet(XlsxWorkbook& workbook, const RecordsBook& book, const XlsxBookPlaces& places);

@@ -1,11 +1,13 @@
-// xlsx.h - the tables as one Excel workbook: a sheet per table with
-// Japanese titles, typed cells, a frozen header and a filter; a sheet that
+// xlsx.h - the tables as one Excel workbook: a sheet about the workbook
+// itself first, a sheet per table with Japanese titles, typed cells, a
+// frozen header and a filter; the records book's sheets; a sheet that
 // explains every column; a sheet of charts. Written with libxlsxwriter in its
 // constant-memory mode, so a large save costs no more memory than a small one.
 #pragma once
 
 #include <string>
 
+#include "export/records_book.h"
 #include "export/tables.h"
 
 struct XlsxWorkbook;
@@ -22,8 +24,9 @@ RowSink xlsx_TableSink(XlsxWorkbook& workbook);
 bool xlsx_TooManyRows(const XlsxWorkbook& workbook);
 // Frees the workbook and its temporary files without writing it.
 void xlsx_Discard(XlsxWorkbook* workbook);
-// Adds the column dictionary and the charts of the tables written, writes
-// the file and frees the workbook, even after a failure; then reads the
-// file back (read_back.h). False when the file could not be written or is
-// not whole, with why in `message`, in our words.
-bool xlsx_Close(XlsxWorkbook* workbook, std::string& message);
+// Fills the about sheet and the file's properties from `book`, adds its
+// sheets, the column dictionary and the charts, writes the file and frees
+// the workbook, even after a failure; then reads the file back
+// (read_back.h). False when the file could not be written or is not whole,
+// with why in `message`, in our words.
+bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& message);

@@ -556,9 +556,10 @@ class WorkbookFaultTest(unittest.TestCase):
             ("a read-only output folder", [("out", "256k", True, seeded, False)], {"TMPDIR": "temp"}, "out", None,
              2, "cannot write into {out}: Read-only file system", "earlier", []),
             # What a full disk does to the library's own temporary files,
-            # whose writes it does not check: only reading back tells.
+            # whose writes it does not check: only reading back tells. The
+            # first table's sheet comes after the about sheet.
             ("temporary files cut short by the file size limit", [], {"TMPDIR": "temp"}, "out", 1000000,
-             2, "not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet1.xml" % workbook,
+             2, "not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet2.xml" % workbook,
              "earlier", []),
         ]
         for case, mounts, env, cwd, file_size, code, words, kept, temp_files in cases:

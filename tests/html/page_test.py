@@ -118,6 +118,13 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(set(header), set(names))
         return [[row[names.index(name)] for name in header] for row in rows]
 
+    def page_column(self, table_id, name):
+        """Where the column of CSV name `name` stands on the page, which has columns of its own."""
+        names = self.driver.execute_script(
+            "return Array.from(document.getElementById(arguments[0]).tHead.rows[0].cells,"
+            " th => th.title.split(':')[0]);", table_id)
+        return names.index(name)
+
     def count_text(self, table_id):
         return self.driver.find_element(By.ID, table_id + "-count").text
 
@@ -161,7 +168,8 @@ class PageTest(unittest.TestCase):
         matching = [row for row in rows if row[header.index("type")] == "migiyotu"]
         self.assertGreater(len(matching), 0)
         self.driver.find_element(By.CSS_SELECTOR, "#retired-section details.filters summary").click()
-        Select(self.driver.find_element(By.ID, "retired-filter-%d" % header.index("type"))).select_by_value("右四つ")
+        Select(self.driver.find_element(By.ID, "retired-filter-%d" % self.page_column("retired", "type"))
+               ).select_by_value("右四つ")
         self.assertIn("該当 %s 行" % format(len(matching), ","), self.count_text("retired"))
         self.assertEqual(self.cells("retired"), [shown(header, row) for row in matching[:100]])
 
@@ -170,8 +178,9 @@ class PageTest(unittest.TestCase):
         header, rows = self.expected(0, "Rdata")
         age = header.index("retireage")
         self.driver.find_element(By.CSS_SELECTOR, "#retired-section details.filters summary").click()
-        self.driver.find_element(By.ID, "retired-min-%d" % age).send_keys("30")
-        self.driver.find_element(By.ID, "retired-max-%d" % age).send_keys("32")
+        at = self.page_column("retired", "retireage")
+        self.driver.find_element(By.ID, "retired-min-%d" % at).send_keys("30")
+        self.driver.find_element(By.ID, "retired-max-%d" % at).send_keys("32")
         within = [row for row in rows if 30 <= int(row[age]) <= 32]
         WebDriverWait(self.driver, 5).until(
             lambda d: "該当 %s 行" % format(len(within), ",") in self.count_text("retired"))

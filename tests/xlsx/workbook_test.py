@@ -5,8 +5,8 @@ hence /usr/bin/python3): every cell against the CSV that make_game.py works
 out, with its type (a stance by its Japanese name); the Japanese titles and
 their notes, the frozen header and the filter; the column dictionary
 against README.ja.md's, and the stance names with the CSV's word for each;
-the three charts, the ranges they draw and the wins chart's tournaments; a table asked for alone, and one whose
-file is missing.
+the three charts and the ranges they draw; a table asked for alone, and one whose file is missing.
+The records book's sheets have a test of their own (records_book_test.py).
 
     workbook_test.py VELKART736_EXPORT
 """
@@ -25,6 +25,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 COMMAND = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
+ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "列の説明", "グラフ"]
+# Columns the workbook shows and the CSV leaves out.
+NOT_IN_CSV = "CSVなし"
 HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
 STANCES = ["tukiosi", "migiyotu", "hidariyotu", "sotoyotu", "morozasi"]
 # The game's own names for them, which the workbook shows.
@@ -88,16 +91,20 @@ class WorkbookTest(unittest.TestCase):
         return read_csv(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"))
 
     def dictionary(self, book, table):
-        """The 列の説明 rows of one table: (number, title, name, meaning, unit, source)."""
+        """The 列の説明 rows of one table, up to the blank row under them:
+        (number, title, name, meaning, unit, source)."""
         rows = list(book["列の説明"].iter_rows(min_row=2, values_only=True))
+        rows = rows[:[row[0] for row in rows].index(None)]
         return [row[1:7] for row in rows if row[0] == SHEETS[table]]
+
+    def sheet_columns(self, book, table):
+        """The sheet's column (from 1) of each CSV column name."""
+        return {d[2]: c for c, d in enumerate(self.dictionary(book, table), start=1)}
 
     def test_sheets_come_in_order(self):
         for slot, book in self.books.items():
-            self.assertEqual(book.sheetnames, ["引退力士", "優勝力士", "場所", "列の説明", "グラフ"], slot)
-            # 場所 only names the wins chart's tournaments: hidden.
-            self.assertEqual([book[name].sheet_state for name in book.sheetnames],
-                             ["visible", "visible", "hidden", "visible", "visible"], slot)
+            self.assertEqual(book.sheetnames, ALL_SHEETS, slot)
+            self.assertEqual({book[name].sheet_state for name in book.sheetnames}, {"visible"}, slot)
 
     def test_every_cell_holds_the_csv_value_with_its_type(self):
         for slot, book in self.books.items():
@@ -105,12 +112,13 @@ class WorkbookTest(unittest.TestCase):
                 with self.subTest(slot=slot, table=table):
                     header, rows = self.expected(slot, table)
                     sheet = book[sheet_name]
+                    columns = self.sheet_columns(book, table)
                     self.assertEqual(sheet.max_row, len(rows) + 1)
                     for r, row in enumerate(rows, start=2):
                         cells = sheet[r]
-                        self.assertEqual(len(cells), len(header))
-                        for text, cell in zip(row, cells):
-                            self.check_cell(text, cell, header[cell.column - 1])
+                        self.assertEqual(len(cells), len(columns))
+                        for text, name in zip(row, header):
+                            self.check_cell(text, cells[columns[name] - 1], name)
 
     def check_cell(self, text, cell, name):
         where = "%s %s (%s)" % (cell.parent.title, cell.coordinate, name)
@@ -136,17 +144,20 @@ class WorkbookTest(unittest.TestCase):
                     sheet = book[sheet_name]
                     described = self.dictionary(book, table)
                     self.assertEqual([c.value for c in sheet[1]], [d[1] for d in described])
-                    for cell, name, d in zip(sheet[1], header, described):
-                        self.assertEqual(d[2], name)
+                    self.assertEqual([d[2] for d in described if d[0] != NOT_IN_CSV], header)
+                    for cell, d in zip(sheet[1], described):
                         self.assertIsNotNone(cell.comment, cell.coordinate)
-                        self.assertEqual(cell.comment.text, "%s\n%s" % (name, d[3]))
+                        self.assertEqual(cell.comment.text, "%s\n%s" % (d[2], d[3]))
                     self.assertEqual(sheet.freeze_panes, "A2")
-                    self.assertEqual(sheet.auto_filter.ref, "A1:%s%d" % (get_column_letter(len(header)), len(rows) + 1))
+                    self.assertEqual(sheet.auto_filter.ref,
+                                     "A1:%s%d" % (get_column_letter(len(described)), len(rows) + 1))
                     # Wide enough for the widest value of the column.
+                    columns = self.sheet_columns(book, table)
                     for c, name in enumerate(header, start=1):
                         widest = max([shown_width(STANCE_NAMES.get(row[c - 1], row[c - 1])) for row in rows
                                       if not re.fullmatch(r"-?\d+\.\d+", row[c - 1])], default=0)
-                        self.assertGreaterEqual(sheet.column_dimensions[get_column_letter(c)].width, widest, name)
+                        letter = get_column_letter(columns[name])
+                        self.assertGreaterEqual(sheet.column_dimensions[letter].width, widest, name)
 
     def test_column_dictionary_says_what_the_guide_says(self):
         book = self.books[0]
@@ -155,7 +166,7 @@ class WorkbookTest(unittest.TestCase):
             with self.subTest(table=table):
                 guide = guide_dictionary(table)
                 self.assertEqual(len(guide), len(self.expected(0, table)[0]))
-                described = self.dictionary(book, table)
+                described = [d for d in self.dictionary(book, table) if d[0] != NOT_IN_CSV]
                 self.assertEqual([(str(n), name, meaning, unit, source) for n, _, name, meaning, unit, source in described],
                                  [tuple(g.strip() for g in row) for row in guide])
 
@@ -163,36 +174,46 @@ class WorkbookTest(unittest.TestCase):
         rows = list(self.books[0]["列の説明"].iter_rows(values_only=True))
         heading = [row[0] for row in rows].index("型の名前")
         self.assertEqual(rows[heading - 1], (None,) * len(rows[heading - 1]), "no blank row above the stance names")
-        self.assertEqual([row[2:5] for row in rows[heading + 1:]],
+        self.assertEqual([row[2:5] for row in rows[heading + 1:heading + 1 + len(STANCES)]],
                          [(STANCE_NAMES[s], s, STANCE_TOKUI[s]) for s in STANCES])
+        # Then, after a blank row, what each sheet holds.
+        guide = [row[0] for row in rows[heading + 1 + len(STANCES):]]
+        self.assertEqual(guide[:2], [None, "シート"])
+        self.assertEqual(guide[2:], ALL_SHEETS)
 
     def test_charts_draw_the_right_ranges(self):
         for slot, book in self.books.items():
             with self.subTest(slot=slot):
                 rheader, rrows = self.expected(slot, "Rdata")
                 _, yrows = self.expected(slot, "Ydata")
+                columns = self.sheet_columns(book, "Rdata")
                 sheet = book["グラフ"]
                 charts = {type(c).__name__: c for c in sheet._charts}
-                self.assertEqual(sorted(charts), ["BarChart", "LineChart", "ScatterChart"])
-
-                wins = charts["LineChart"].series[0]
-                self.assertEqual(wins.cat.strRef.f, column_range("場所", "A", len(yrows) + 1))
-                self.assertEqual(wins.val.numRef.f, column_range("優勝力士", "C", len(yrows) + 1))
-                # Each tournament by its year and month, as text.
-                tournaments = [cell.value for cell in book["場所"]["A"]]
-                self.assertEqual(tournaments, ["場所"] + ["%s年%s月" % (row[0], row[1]) for row in yrows])
+                # A slot without champions gets a line of text instead of the wins chart.
+                self.assertEqual(sorted(charts), ["BarChart", "LineChart", "ScatterChart"] if yrows
+                                 else ["BarChart", "ScatterChart"])
+                if yrows:
+                    # The mean wins of each decade, from 優勝の記録's 年代別 block.
+                    record = [row[0] for row in book["優勝の記録"].iter_rows(values_only=True)]
+                    first = record.index("年代別") + 3
+                    decades = len({int(row[0]) // 10 for row in yrows})
+                    wins = charts["LineChart"].series[0]
+                    self.assertEqual(wins.cat.numRef.f, "'優勝の記録'!$A$%d:$A$%d" % (first, first + decades - 1))
+                    self.assertEqual(wins.val.numRef.f, "'優勝の記録'!$D$%d:$D$%d" % (first, first + decades - 1))
+                else:
+                    self.assertEqual(sheet.cell(1, 4).value, "データがないので、グラフはありません。")
 
                 stances = charts["BarChart"].series[0]
                 self.assertEqual(stances.cat.strRef.f, "'グラフ'!$A$2:$A$6")
                 self.assertEqual(stances.val.numRef.f, "'グラフ'!$B$2:$B$6")
-                types = column_range("引退力士", get_column_letter(rheader.index("type") + 1), len(rrows) + 1)
+                types = column_range("引退力士", get_column_letter(columns["type"]), len(rrows) + 1)
                 for r, stance in enumerate(STANCES, start=2):
                     self.assertEqual(sheet.cell(r, 1).value, STANCE_NAMES[stance])
                     self.assertEqual(sheet.cell(r, 2).value, "=COUNTIF(%s,A%d)" % (types, r))
 
                 body = charts["ScatterChart"].series[0]
-                height = get_column_letter(rheader.index("sinchou") + 1)
-                weight = get_column_letter(rheader.index("taijuu") + 1)
+                height = get_column_letter(columns["sinchou"])
+                weight = get_column_letter(columns["taijuu"])
                 self.assertEqual(body.xVal.numRef.f, column_range("引退力士", height, len(rrows) + 1))
                 self.assertEqual(body.yVal.numRef.f, column_range("引退力士", weight, len(rrows) + 1))
 
@@ -214,7 +235,7 @@ class WorkbookTest(unittest.TestCase):
                         "--output", out)
         self.assertEqual(result.returncode, 0, result.stderr)
         book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
-        self.assertEqual(book.sheetnames, ["優勝力士", "場所", "列の説明", "グラフ"])
+        self.assertEqual(book.sheetnames, ["このブックについて", "優勝力士", "優勝の記録", "列の説明", "グラフ"])
         self.assertEqual([type(c).__name__ for c in book["グラフ"]._charts], ["LineChart"])
 
     def test_a_table_whose_file_is_missing_has_no_sheet_and_the_other_is_written(self):
@@ -229,7 +250,8 @@ class WorkbookTest(unittest.TestCase):
         self.assertIn("current rdata: %d rows written" % len(self.expected(0, "Rdata")[1]), result.stderr)
         self.assertEqual(os.listdir(out), ["velkart736-current.xlsx"])
         book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
-        self.assertEqual(book.sheetnames, ["引退力士", "列の説明", "グラフ"])
+        self.assertEqual(book.sheetnames, ["このブックについて", "引退力士", "歴代ランキング", "部屋別", "分布", "列の説明",
+                                           "グラフ"])
         self.assertEqual(sorted(type(c).__name__ for c in book["グラフ"]._charts), ["BarChart", "ScatterChart"])
 
 

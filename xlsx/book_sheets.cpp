@@ -1,0 +1,428 @@
+// book_sheets.cpp - the records book laid out as sheets: "このブックについて"
+// (first, and open when the workbook opens), "歴代ランキング", "部屋別",
+// "優勝の記録" and "分布", each chart beside the numbers it draws. The
+// figures come worked out from export/ (records_book.h); this file only
+// places them. Rows go down the sheet in order, as libxlsxwriter's
+// constant-memory mode needs: a row once left cannot be written again.
+#include "xlsx/book_sheets.h"
+
+#include "export/derive.h"
+#include "xlsx/library_internals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Rows a chart of the default size takes at scale 1, and a little room.
+constexpr lxw_row_t kChartRows = 16;
+// Bars in the stables' chart.
+constexpr std::size_t kStablesCharted = 10;
+
+struct BookFormats {
+    lxw_format* title;  // a block's title
+    lxw_format* mean;   // averages, one decimal
+};
+
+// Where the next row of a sheet goes; the row only moves down.
+struct Cursor {
+    XlsxWorkbook* workbook;
+    lxw_worksheet* sheet;
+    lxw_row_t row;
+    bool written;                 // false once a call failed
+    std::uint64_t rowsWithCells;  // as the file will hold them
+    lxw_row_t lastWithCells;
+};
+
+Cursor cursorOn(XlsxWorkbook& workbook, lxw_worksheet* sheet) {
+    return Cursor{&workbook, sheet, 0, true, 0, LXW_ROW_MAX};
+}
+
+void counted(Cursor& at) {
+    if (at.lastWithCells == at.row) return;
+    at.lastWithCells = at.row;
+    ++at.rowsWithCells;
+}
+
+void text(Cursor& at, lxw_col_t col, const char* value, lxw_format* format = nullptr) {
+    if (!at.written) return;
+    at.written = xlsx_Check(*at.workbook, worksheet_write_string(at.sheet, at.row, col, value, format));
+    counted(at);
+}
+
+void text(Cursor& at, lxw_col_t col, const std::string& value, lxw_format* format = nullptr) {
+    text(at, col, value.c_str(), format);
+}
+
+// A number; a NaN (a mean of nothing) leaves the cell empty.
+void number(Cursor& at, lxw_col_t col, double value, lxw_format* format = nullptr) {
+    if (!at.written || std::isnan(value)) return;
+    at.written = xlsx_Check(*at.workbook, worksheet_write_number(at.sheet, at.row, col, value, format));
+    counted(at);
+}
+
+// Numbers side by side from `col` on.
+void numbers(Cursor& at, lxw_col_t col, std::initializer_list<double> values) {
+    for (double value : values) number(at, col++, value);
+}
+
+void headings(Cursor& at, lxw_col_t col, std::span<const char* const> titles) {
+    for (const char* title : titles) text(at, col++, title, at.workbook->header);
+}
+
+// A 型 by the game's Japanese name.
+const char* typeTitle(const char* type) {
+    for (const StanceGroup& stance : export_StanceGroups())
+        if (std::strcmp(stance.name, type) == 0) return stance.title;
+    return type;
+}
+
+bool addSheet(XlsxWorkbook& workbook, const char* name, lxw_worksheet*& sheet) {
+    sheet = workbook_add_worksheet(workbook.book, name);
+    return xlsx_Made(workbook, sheet);
+}
+
+// A chart of `type` titled and with named axes, legend off.
+lxw_chart* newChart(XlsxWorkbook& workbook, std::uint8_t type, const char* title, const char* xAxis, const char* yAxis) {
+    lxw_chart* chart = workbook_add_chart(workbook.book, type);
+    if (!xlsx_Made(workbook, chart)) return nullptr;
+    chart_title_set_name(chart, title);
+    chart_axis_set_name(chart->x_axis, xAxis);
+    chart_axis_set_name(chart->y_axis, yAxis);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    return chart;
+}
+
+// A series of `chart` over rows first to last of two columns of `sheetName`.
+lxw_chart_series* addSeries(XlsxWorkbook& workbook, lxw_chart* chart, const char* sheetName, lxw_row_t first,
+                            lxw_row_t last, lxw_col_t categories, lxw_col_t values, const char* name) {
+    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    if (!xlsx_Made(workbook, series)) return nullptr;
+    chart_series_set_categories(series, sheetName, first, categories, last, categories);
+    chart_series_set_values(series, sheetName, first, values, last, values);
+    chart_series_set_name(series, name);
+    return series;
+}
+
+bool place(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, lxw_chart* chart,
+           double xScale = 1.2) {
+    lxw_chart_options options{};
+    options.x_scale = xScale;
+    options.y_scale = 1;
+    return xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
+}
+
+bool widths(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_col_t first, lxw_col_t last, double width) {
+    return xlsx_Check(workbook, worksheet_set_column(sheet, first, last, width, nullptr));
+}
+
+// ------------------------------------------------------------ このブックについて
+
+}  // namespace
+
+bool xlsx_WriteAboutSheet(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBook& book,
+                          std::uint64_t& rows) {
+    lxw_format* warning = workbook_add_format(workbook.book);
+    if (!xlsx_Made(workbook, warning)) return false;
+    format_set_bold(warning);
+    format_set_font_color(warning, LXW_COLOR_RED);
+    Cursor at = cursorOn(workbook, sheet);
+    const BookAbout& about = book.about;
+    if (!about.warning.empty()) {
+        text(at, 0, about.warning, warning);
+        at.row += 2;
+    }
+    const std::pair<const char*, const std::string*> facts[] = {
+        {"保存スロット", &about.slotTitle}, {"ゲームのフォルダ", &about.game},
+        {"書き出した日時", &about.created}, {"バージョン", &about.version},
+    };
+    for (const auto& [label, value] : facts) {
+        text(at, 0, label, workbook.header);
+        text(at, 1, *value);
+        ++at.row;
+    }
+    ++at.row;
+    headings(at, 0, kBookAboutColumns);
+    for (const BookTable& table : about.tables) {
+        ++at.row;
+        text(at, 0, table.table->title);
+        if (table.read) {
+            number(at, 1, static_cast<double>(table.rows));
+            number(at, 2, static_cast<double>(table.skipped));
+        }
+        text(at, 3, table.ending);
+    }
+    worksheet_activate(sheet);
+    rows = at.rowsWithCells;
+    return at.written && widths(workbook, sheet, 0, 0, 18) && widths(workbook, sheet, 1, 2, 16) &&
+           widths(workbook, sheet, 3, 3, 60);
+}
+
+namespace {
+
+// ------------------------------------------------------------ 歴代ランキング
+
+void writeRanking(Cursor& at, const BookRanking& ranking, lxw_format* title) {
+    text(at, 0, ranking.title, title);
+    if (*ranking.note != '\0') text(at, 1, ranking.note);
+    ++at.row;
+    headings(at, 0, kBookRankingColumns);
+    const auto first = static_cast<lxw_col_t>(std::size(kBookRankingColumns));
+    headings(at, first, std::span(ranking.valueTitles, ranking.valueCount));
+    for (const BookRankingEntry& entry : ranking.entries) {
+        ++at.row;
+        numbers(at, 0, {static_cast<double>(entry.place), static_cast<double>(entry.rikisiID),
+                        static_cast<double>(entry.heyaID), static_cast<double>(entry.rank)});
+        text(at, 4, typeTitle(entry.type));
+        for (std::size_t v = 0; v < ranking.valueCount; ++v)
+            number(at, static_cast<lxw_col_t>(first + v), entry.values[v],
+                   ranking.valueKinds[v] == kValueRatio ? at.workbook->ratio : nullptr);
+    }
+    ++at.row;
+    if (ranking.moreTied > 0) {
+        text(at, 0, "ほか " + std::to_string(ranking.moreTied) + " 人が同順位");
+        ++at.row;
+    } else if (ranking.entries.empty()) {
+        text(at, 0, "該当する力士はいません");
+        ++at.row;
+    }
+    ++at.row;  // an empty row before the next block
+}
+
+bool addRankingsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats) {
+    lxw_worksheet* sheet = nullptr;
+    if (!addSheet(workbook, kBookRankingsTitle, sheet)) return false;
+    Cursor at = cursorOn(workbook, sheet);
+    for (const BookRanking& ranking : book.rankings) writeRanking(at, ranking, formats.title);
+    return at.written && widths(workbook, sheet, 0, 8, 11);
+}
+
+// ------------------------------------------------------------ 部屋別
+
+bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats) {
+    lxw_worksheet* sheet = nullptr;
+    if (!addSheet(workbook, kBookStablesTitle, sheet)) return false;
+    Cursor at = cursorOn(workbook, sheet);
+    headings(at, 0, kBookStableColumns);
+    const auto typesAt = static_cast<lxw_col_t>(std::size(kBookStableColumns));
+    for (std::size_t t = 0; t < book.types.size(); ++t)
+        text(at, static_cast<lxw_col_t>(typesAt + t), typeTitle(book.types[t]), workbook.header);
+    const auto chartAt = static_cast<lxw_col_t>(typesAt + book.types.size() + 1);
+    const std::size_t charted = static_cast<std::size_t>(
+        std::count_if(book.stables.begin(), book.stables.end(), [](const BookStable& s) { return s.championships > 0; }));
+    if (charted == 0) text(at, chartAt, "優勝した力士のいる部屋がないので、グラフはありません。");
+    for (const BookStable& stable : book.stables) {
+        ++at.row;
+        numbers(at, 0, {static_cast<double>(stable.heyaID), static_cast<double>(stable.wrestlers),
+                        static_cast<double>(stable.championships), static_cast<double>(stable.champions),
+                        static_cast<double>(stable.goldStars), static_cast<double>(stable.prizes)});
+        number(at, 6, stable.meanRatio, workbook.ratio);
+        number(at, 7, stable.meanRetireAge, formats.mean);
+        if (stable.hasBest) number(at, 8, stable.bestRikisiID);
+        for (std::size_t t = 0; t < stable.perType.size(); ++t)
+            number(at, static_cast<lxw_col_t>(typesAt + t), static_cast<double>(stable.perType[t]));
+    }
+    if (!at.written || !widths(workbook, sheet, 0, static_cast<lxw_col_t>(chartAt - 1), 12) ||
+        !xlsx_Check(workbook, worksheet_autofilter(sheet, 0, 0, at.row, static_cast<lxw_col_t>(chartAt - 2))))
+        return false;
+    worksheet_freeze_panes(sheet, 1, 0);
+    if (charted == 0) return true;
+    // The stables come sorted by 優勝回数: the first rows are the chart's.
+    lxw_chart* chart = newChart(workbook, LXW_CHART_BAR, "優勝回数の多い部屋（上位10）", "部屋ID", "優勝回数");
+    const auto last = static_cast<lxw_row_t>(std::min(charted, kStablesCharted));
+    if (chart == nullptr || addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, "優勝回数") == nullptr)
+        return false;
+    chart_axis_set_reverse(chart->x_axis);  // the most at the top
+    return place(workbook, sheet, 1, chartAt, chart);
+}
+
+// ------------------------------------------------------------ 優勝の記録
+
+// The rank code's column title in 年代別, and its series' name.
+std::string rankTitle(std::int32_t rank) {
+    return "番付" + std::to_string(rank);
+}
+
+bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats,
+                       XlsxBookPlaces& places) {
+    const BookChampions& champions = book.champions;
+    lxw_worksheet* sheet = nullptr;
+    if (!addSheet(workbook, kBookChampionsTitle, sheet)) return false;
+    Cursor at = cursorOn(workbook, sheet);
+    const auto chartAt = static_cast<lxw_col_t>(std::size(kBookDecadeColumns) + champions.ranks.size() + 1);
+    auto block = [&](const char* title, std::span<const char* const> columns, bool empty) {
+        text(at, 0, title, formats.title);
+        if (at.row == 0 && champions.decades.empty())
+            text(at, chartAt, "優勝力士の記録がないので、グラフはありません。");
+        ++at.row;
+        headings(at, 0, columns);
+        if (empty) {
+            ++at.row;
+            text(at, 0, "記録はありません");
+        }
+    };
+    auto blockEnd = [&](std::uint64_t leftOut) {
+        ++at.row;
+        if (leftOut > 0) {
+            text(at, 0, "ほか " + std::to_string(leftOut) + " 場所（値が多すぎるため省略）");
+            ++at.row;
+        }
+        ++at.row;
+    };
+
+    block(kBookScoresTitle, kBookScoreColumns, champions.scores.empty());
+    for (const BookScore& score : champions.scores) {
+        ++at.row;
+        numbers(at, 0, {static_cast<double>(score.wins), static_cast<double>(score.losses),
+                        static_cast<double>(score.count)});
+    }
+    blockEnd(champions.scoresLeftOut);
+
+    block(kBookRanksTitle, kBookRankColumns, champions.ranks.empty());
+    for (const BookRankCount& rank : champions.ranks) {
+        ++at.row;
+        number(at, 0, rank.rank);
+        number(at, 1, static_cast<double>(rank.count));
+    }
+    blockEnd(0);
+
+    block(kBookDecadesTitle, kBookDecadeColumns, champions.decades.empty());
+    const auto ranksAt = static_cast<lxw_col_t>(std::size(kBookDecadeColumns));
+    for (std::size_t r = 0; r < champions.ranks.size(); ++r)
+        text(at, static_cast<lxw_col_t>(ranksAt + r), rankTitle(champions.ranks[r].rank), workbook.header);
+    places.decadesFirst = at.row + 1;
+    for (const BookDecade& decade : champions.decades) {
+        ++at.row;
+        numbers(at, 0, {static_cast<double>(decade.firstYear), static_cast<double>(decade.tournaments),
+                        static_cast<double>(decade.perfect)});
+        number(at, 3, decade.meanWins, formats.mean);
+        for (std::size_t r = 0; r < decade.perRank.size(); ++r)
+            number(at, static_cast<lxw_col_t>(ranksAt + r), static_cast<double>(decade.perRank[r]));
+    }
+    places.decadesLast = at.row;
+    const lxw_row_t decadesTitle = places.decadesFirst - 2;
+    blockEnd(champions.decadesLeftOut);
+
+    block(kBookPerfectTitle, kBookPerfectColumns, champions.perfect.empty());
+    for (const BookPerfect& perfect : champions.perfect) {
+        ++at.row;
+        numbers(at, 0, {static_cast<double>(perfect.year), static_cast<double>(perfect.month),
+                        static_cast<double>(perfect.wins), static_cast<double>(perfect.rank)});
+    }
+    blockEnd(champions.perfectLeftOut);
+    if (!at.written || !widths(workbook, sheet, 0, static_cast<lxw_col_t>(chartAt - 1), 11)) return false;
+    if (champions.decades.empty()) return true;
+
+    // Champions of each decade, stacked by their rank code.
+    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN_STACKED, "年代ごとの優勝力士（番付別）", "年代", "場所数");
+    if (chart == nullptr) return false;
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT);
+    for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
+        const std::string name = rankTitle(champions.ranks[r].rank);
+        if (addSeries(workbook, chart, kBookChampionsTitle, places.decadesFirst, places.decadesLast, 0,
+                      static_cast<lxw_col_t>(ranksAt + r), name.c_str()) == nullptr)
+            return false;
+    }
+    return place(workbook, sheet, decadesTitle, chartAt, chart, 1.5);
+}
+
+// ------------------------------------------------------------ 分布
+
+// A histogram's bins with their chart beside them, or a line saying there is none.
+void writeHistogram(Cursor& at, const BookHistogram& histogram, const BookFormats& formats,
+                    std::vector<std::pair<lxw_row_t, const BookHistogram*>>& charts) {
+    const lxw_row_t top = at.row;
+    lxw_format* bound = histogram.kind == kValueRatio ? at.workbook->ratio : nullptr;
+    text(at, 0, histogram.title, formats.title);
+    if (histogram.counts.empty()) text(at, 4, "データがないので、グラフはありません。");
+    ++at.row;
+    const char* columns[] = {"以上", "未満", "人数"};
+    headings(at, 0, columns);
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
+        ++at.row;
+        const double low = histogram.first + histogram.width * static_cast<double>(i);
+        number(at, 0, low, bound);
+        number(at, 1, low + histogram.width, bound);
+        number(at, 2, static_cast<double>(histogram.counts[i]));
+    }
+    ++at.row;
+    text(at, 0, "グラフの範囲外: 小さい側 " + std::to_string(histogram.below) + " 人、大きい側 " +
+                    std::to_string(histogram.above) + " 人");
+    if (!histogram.counts.empty()) charts.emplace_back(top, &histogram);
+    at.row = std::max(at.row + 2, top + kChartRows + 2);
+}
+
+bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats) {
+    lxw_worksheet* sheet = nullptr;
+    if (!addSheet(workbook, kBookDistributionsTitle, sheet)) return false;
+    Cursor at = cursorOn(workbook, sheet);
+    std::vector<std::pair<lxw_row_t, const BookHistogram*>> histograms;
+    for (const BookHistogram* histogram : {&book.retireAge, &book.ratio, &book.height, &book.weight})
+        writeHistogram(at, *histogram, formats, histograms);
+
+    const lxw_row_t means = at.row;
+    std::uint64_t wrestlers = 0;
+    for (const BookTypeMean& mean : book.typeMeans) wrestlers += mean.wrestlers;
+    text(at, 0, kBookTypeMeansTitle, formats.title);
+    if (wrestlers == 0) text(at, 4, "データがないので、グラフはありません。");
+    ++at.row;
+    headings(at, 0, kBookTypeMeanColumns);
+    for (const BookTypeMean& mean : book.typeMeans) {
+        ++at.row;
+        text(at, 0, typeTitle(mean.type));
+        number(at, 1, static_cast<double>(mean.wrestlers));
+        number(at, 2, mean.meanRatio, workbook.ratio);
+        number(at, 3, mean.meanChampionships, formats.mean);
+    }
+    if (!at.written || !widths(workbook, sheet, 0, 3, 13)) return false;
+
+    for (const auto& [row, histogram] : histograms) {
+        const std::string title = std::string(histogram->title) + "の分布";
+        const std::string axis = std::string(histogram->title) + "（階級の下限）";
+        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, title.c_str(), axis.c_str(), "人数");
+        const auto last = static_cast<lxw_row_t>(row + 1 + histogram->counts.size());
+        if (chart == nullptr || addSeries(workbook, chart, kBookDistributionsTitle, row + 2, last, 0, 2, "人数") == nullptr)
+            return false;
+        chart_set_series_gap(chart, 10);
+        if (histogram->kind == kValueRatio) chart_axis_set_num_format(chart->x_axis, "0.00");
+        if (!place(workbook, sheet, row, 4, chart)) return false;
+    }
+    if (wrestlers == 0) return true;
+    // 勝率 and 優勝回数 averaged per 型, side by side.
+    const std::pair<const char*, lxw_col_t> meanCharts[] = {{"型ごとの平均勝率", 2}, {"型ごとの平均優勝回数", 3}};
+    lxw_col_t col = 4;
+    for (const auto& [title, values] : meanCharts) {
+        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, title, "型", kBookTypeMeanColumns[values]);
+        const auto last = static_cast<lxw_row_t>(means + 1 + book.typeMeans.size());
+        lxw_chart_series* series =
+            chart == nullptr ? nullptr
+                             : addSeries(workbook, chart, kBookDistributionsTitle, means + 2, last, 0, values,
+                                         kBookTypeMeanColumns[values]);
+        if (series == nullptr) return false;
+        // The 型 are text, which constant-memory mode has written away:
+        // without this a reader would label the bars 1 to 5.
+        xlsx_SetTextCategories(series);
+        if (!place(workbook, sheet, means, col, chart)) return false;
+        col = static_cast<lxw_col_t>(col + 9);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool xlsx_AddBookSheets(XlsxWorkbook& workbook, const RecordsBook& book, XlsxBookPlaces& places) {
+    BookFormats formats{workbook_add_format(workbook.book), workbook_add_format(workbook.book)};
+    if (!xlsx_Made(workbook, formats.title) || !xlsx_Made(workbook, formats.mean)) return false;
+    format_set_bold(formats.title);
+    format_set_font_size(formats.title, 12);
+    format_set_num_format(formats.mean, "0.0");
+    places = XlsxBookPlaces{};
+    if (book.retiredRead &&
+        (!addRankingsSheet(workbook, book, formats) || !addStablesSheet(workbook, book, formats)))
+        return false;
+    if (book.champions.read && !addChampionsSheet(workbook, book, formats, places)) return false;
+    return !book.retiredRead || addDistributionsSheet(workbook, book, formats);
+}
