@@ -249,7 +249,11 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
 }
 
 void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty) {
-    if (chart.categories.empty() || chart.series.empty()) {
+    // A chart of nothing but gaps (means of no value) has no data to draw either.
+    const bool anyValue = std::any_of(chart.series.begin(), chart.series.end(), [](const HtmlSeries& series) {
+        return std::any_of(series.values.begin(), series.values.end(), [](double value) { return std::isfinite(value); });
+    });
+    if (chart.categories.empty() || !anyValue) {
         html_Wrapped(out, "<p class=\"empty\">", empty, "</p>\n");
         return;
     }

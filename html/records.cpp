@@ -337,6 +337,11 @@ void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
     counts.series.push_back(std::move(people));
     ratio.series.push_back(std::move(ratios));
     championships.series.push_back(std::move(means));
+    // No wrestler, no chart: the counts would be zeros and the means none.
+    if (std::all_of(book.typeMeans.begin(), book.typeMeans.end(),
+                    [](const BookTypeMean& type) { return type.wrestlers == 0; })) {
+        for (HtmlChart* chart : {&counts, &ratio, &championships}) chart->categories.clear();
+    }
     heading3(out, kBookTypeMeansTitle);
     for (const HtmlChart* chart : {&counts, &ratio, &championships})
         html_Chart(out, *chart, "引退力士がいないので、グラフはありません。");

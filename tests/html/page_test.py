@@ -233,6 +233,13 @@ class PageTest(unittest.TestCase):
         self.open(0)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#about .warning"), [])
 
+    def test_a_slot_with_no_champions_gets_a_line_instead_of_charts(self):
+        self.open(4)  # its champion file is empty
+        part = self.driver.find_element(By.ID, "champion-records")
+        self.assertEqual(part.find_elements(By.TAG_NAME, "svg"), [])
+        self.assertTrue(part.find_elements(By.CSS_SELECTOR, "p.empty"))
+        self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "#distributions svg"))
+
     def test_without_script_the_first_page_is_plain_html(self):
         driver = browser(script=False)
         try:
