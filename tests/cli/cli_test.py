@@ -117,6 +117,14 @@ class CommandTest(unittest.TestCase):
         self.assertIn(": %d rows written to %s" % (rows, os.path.join(self.out, "Rdata-current.csv")), current)
         self.assertIn("complete", current)
 
+    def test_several_formats_each_write_their_files(self):
+        run = self.run_tool("--slot", "save1", "--format", "xlsx,html,xlsx", "--output", self.out)
+        self.assertEqual(run.code, 3, run.stderr)
+        self.assertEqual(self.out_files(), ["velkart736-save1.html", "velkart736-save1.xlsx"])
+        # A line per table and file, the workbook's first: a format named twice is written once.
+        self.assertEqual([line.split(" written to ")[1].split(";")[0] for line in run.lines],
+                         [os.path.join(self.out, "velkart736-save1.%s" % kind) for kind in ("xlsx", "xlsx", "html", "html")])
+
     def test_each_slot_alone_has_its_own_exit_code_and_end(self):
         # Ends the generated game's slots reach: (slot, table, exit code, words on the line).
         retired2 = os.path.getsize(input_path(self.game, 2, "retirerikisi.dat"))
@@ -357,6 +365,10 @@ class CommandTest(unittest.TestCase):
             ["--table", "zdata"],
             ["--format", "ods"],
             ["--format"],
+            ["--format", "xlsx,ods"],
+            ["--format", "xlsx,"],
+            ["--format", ",html"],
+            ["--stdout", "--slot", "1", "--table", "rdata", "--format", "csv,html"],
             ["--stdout", "--slot", "1", "--table", "rdata", "--format", "xlsx"],
             ["--game", ""],
             ["--stdout"],
