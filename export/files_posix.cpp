@@ -186,7 +186,7 @@ ReadSource finishProbed(const InputFile& file, ReadRequest& request, long got) {
 
 #ifdef VELKART_IO_URING
 
-constexpr unsigned kRingEntries = 64;
+constexpr unsigned kRingEntries = 16;  // as many as a batch of the reader holds
 
 // Set once the kernel refused a ring (a seccomp filter, an old kernel) or
 // one failed: every read is a plain one from then on.

@@ -56,6 +56,7 @@ void export_StartRecords(RecordReader& reader, const TableDescription& table, Sa
     reader.cold = false;
     reader.readsAhead = false;
     reader.advisedTo = 0;
+    reader.readTo = 0;
 }
 
 namespace {
@@ -82,15 +83,17 @@ void adviseAhead(RecordReader& reader, std::uint64_t offset) {
 // window holds it and the file's size does; a batch ends at a full window
 // or at twice the pieces of the one before, up to kBatchReads: the file's
 // first batches are small, so a cold file shows before many reads wait
-// for the disk. One piece where the reader reads ahead itself.
+// for the disk. Where the reader reads ahead itself, a batch is one piece,
+// from where the last one ended: the file is read front to back.
 void planBatch(RecordReader& reader, std::uint64_t number, std::size_t index) {
     const std::uint64_t gap = reader.readsAhead ? kAheadPiece : kRangeGap;
     const std::size_t most = reader.readsAhead ? 1 : std::clamp<std::size_t>(2 * reader.pieces.size(), 1, kBatchReads);
     reader.pieces.clear();
     std::size_t used = 0;
     for (;;) {
-        const std::uint64_t first = number * reader.recordSize + reader.ranges[index].begin;
+        std::uint64_t first = number * reader.recordSize + reader.ranges[index].begin;
         std::uint64_t end = number * reader.recordSize + reader.ranges[index].end;
+        if (reader.readsAhead && reader.readTo <= first && end - reader.readTo <= reader.windowSize) first = reader.readTo;
         // The first range always fits: the caller saw the file hold its record.
         if (!reader.pieces.empty() && (end > reader.file.size || used + (end - first) > reader.windowSize)) return;
         for (;;) {
@@ -107,6 +110,7 @@ void planBatch(RecordReader& reader, std::uint64_t number, std::size_t index) {
         reader.pieces.push_back(ReadRequest{.offset = first, .bytes = &reader.window[used],
                                             .count = static_cast<std::size_t>(end - first), .got = 0, .error = 0});
         used += static_cast<std::size_t>(end - first);
+        reader.readTo = end;
         if (reader.pieces.size() == most) return;
     }
 }

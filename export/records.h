@@ -44,22 +44,26 @@ struct RecordReader {
     bool cold = false;
     bool readsAhead = false;
     std::uint64_t advisedTo = 0;
+    std::uint64_t readTo = 0;  // where the last piece read ended
 };
 
 // Ranges closer than this are read as one: a read costs about as much as
 // copying a few thousand bytes.
 constexpr std::uint32_t kRangeGap = 4096;
-// The most one batch reads, unless one range is larger: some 200 retired
-// records in one piece, or the ranges of some 60 career records in as many.
-constexpr std::size_t kWindowSize = 256u << 10;
-constexpr std::size_t kBatchReads = 64;
+// The most one batch reads, unless one range is larger: some 50 retired
+// records in one piece, or the ranges of 16 career records in as many (a
+// larger batch saves few calls more and costs memory).
+constexpr std::size_t kWindowSize = 64u << 10;
+constexpr std::size_t kBatchReads = 16;
 // A file not in memory: read-ahead advice is kept this far ahead of the
 // reads, in pieces of the size a desktop's disk reads ahead by default.
 constexpr std::uint64_t kAdviseAhead = 16u << 20;
 constexpr std::uint64_t kAdvicePiece = 128u << 10;
-// Where the system takes no advice, a file not in memory is read in pieces
-// this large, ranges and the bytes between them alike.
-constexpr std::size_t kAheadPiece = 1u << 20;
+// Where the system takes no advice, a file not in memory is read front to
+// back in pieces this large, ranges and the bytes between them alike, each
+// piece from where the last one ended: reads the system sees as sequential
+// and reads ahead of itself.
+constexpr std::size_t kAheadPiece = 256u << 10;
 // Where the platform cannot ask for memory only, a batch that takes this
 // long for each of its reads, and at least the batch's floor, came from the
 // disk: a hard disk's seek serves a few records' reads, while cached reads

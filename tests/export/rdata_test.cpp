@@ -145,8 +145,8 @@ void breakOpenInput(const fs::path& path) {
 // read many at a time. A career file's batches grow from one piece (its
 // first field), doubling: each piece after the first is a record's tail
 // with the next record's first field, so the batches after the first
-// start inside records 2, 6, 14, ... 2^n - 2 up to 126, the first after
-// a batch of kBatchReads pieces.
+// start inside records 2, 6, 14, ... 2^n - 2, up to the first after a
+// batch of kBatchReads pieces.
 constexpr std::uint64_t kRetiredPerRead = kWindowSize / kRetiredSize;
 constexpr std::uint64_t kCareerSecondBatch = 2;
 constexpr std::uint64_t kCareerAfterFullBatch = 2 * kBatchReads - 2;
