@@ -63,7 +63,7 @@ constexpr std::uint64_t kAdvicePiece = 128u << 10;
 // back in pieces this large, ranges and the bytes between them alike, each
 // piece from where the last one ended: reads the system sees as sequential
 // and reads ahead of itself.
-constexpr std::size_t kAheadPiece = 256u << 10;
+constexpr std::size_t kAheadPiece = 512u << 10;
 // Where the platform cannot ask for memory only, a batch that takes this
 // long for each of its reads, and at least the batch's floor, came from the
 // disk: a hard disk's seek serves a few records' reads, while cached reads
