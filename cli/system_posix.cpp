@@ -51,13 +51,19 @@ void cli_WriteError(const std::string& line) {
 
 void cli_SilenceLibraries() {
     const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved == -1) return;  // left as it was: the library's lines show, ours too
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved != -1 && null != -1 && ::dup2(null, STDERR_FILENO) != -1) {
+    if (null != -1) {
+        if (::dup2(null, STDERR_FILENO) != -1) messages = saved;
+        ::close(null);
+    } else if (::close(STDERR_FILENO) == 0 && ::open("/dev/null", O_WRONLY) == STDERR_FILENO) {
+        // The last free descriptor went to the copy: the lowest free one,
+        // standard error's own once closed, takes /dev/null.
         messages = saved;
-    } else if (saved != -1) {
-        ::close(saved);  // left as it was: the library's lines show, ours too
+    } else {
+        ::dup2(saved, STDERR_FILENO);
     }
-    if (null != -1) ::close(null);
+    if (messages == -1) ::close(saved);
 }
 
 bool cli_WriteOutput(const std::string& text) {
