@@ -77,6 +77,9 @@ std::string cli_ShowPath(const std::string& path) {
 void cli_BinaryStandardOutput() {}
 
 void cli_EndOnSignals() {
+    // A file grown past the size limit (ulimit -f) is a failed write,
+    // EFBIG, told and cleaned up as any other, not a silent death.
+    signal(SIGXFSZ, SIG_IGN);
     for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         struct sigaction action {};
         if (sigaction(signo, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;

@@ -52,6 +52,8 @@ std::string i18n_SystemError(int error) {
         {ENOTDIR, N_("Not a directory")},
         {EISDIR, N_("Is a directory")},
         {EMFILE, N_("Too many open files")},
+        {ENFILE, N_("Too many open files in system")},
+        {EFBIG, N_("File too large")},
         {EBUSY, N_("Device or resource busy")},
         {ENAMETOOLONG, N_("File name too long")},
         {EINVAL, N_("Invalid argument")},
