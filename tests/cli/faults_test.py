@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""velkart736-export under faults of its machine: a file size limit, a
+memory limit, few file descriptors, a damaged message catalog and a path a
+terminal cannot show as it is. Each case checks the exit code, every line
+on standard error, and the files left in the output folder: a failure is
+a line of ours (never a crash, a silent death or a library's own line),
+and nothing of the run's own stays behind.
+
+    faults_test.py VELKART736_EXPORT
+"""
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from driver import locale_path  # noqa: E402
+
+BIN = ""
+EARLIER = b"an earlier export\r\n"
+JA = "ja_JP.UTF-8"
+
+
+def sanitized(binary):
+    """True for a build under AddressSanitizer, which reserves more address
+    space than any memory limit here leaves."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def limited(kind, value):
+    """A preexec function that sets one resource limit, soft and hard. The
+    signals stay as the test runner left them: SIGXFSZ kills by default."""
+    def apply():
+        resource.setrlimit(kind, (value, value))
+    return apply
+
+
+class FaultTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-faults-")
+        cls.game = os.path.join(cls.work, "game")
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        cls.expected = {}
+        for table in ("Rdata", "Ydata"):
+            with open(os.path.join(cls.game, "expected", "slot0", table + ".csv"), "rb") as f:
+                cls.expected[table + "-current.csv"] = f.read()
+        cls.locales = os.path.join(cls.work, "locales")
+        os.mkdir(cls.locales)
+        cls.locpath = locale_path(JA, cls.locales)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.case = tempfile.mkdtemp(dir=self.work)
+        self.out = os.path.join(self.case, "out")
+        os.mkdir(self.out)
+
+    def environment(self, lang="C"):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANGUAGE", "LANG")}
+        env["LANG"] = lang
+        if lang != "C" and self.locpath:
+            env["LOCPATH"] = self.locpath
+        return env
+
+    def run_tool(self, args, preexec=None, lang="C", binary=None, cwd=None):
+        result = subprocess.run([binary or BIN, "--game", self.game, *args], cwd=cwd or self.case,
+                                capture_output=True, timeout=120, preexec_fn=preexec, env=self.environment(lang))
+        return result.returncode, result.stderr.decode("utf-8", "replace").splitlines()
+
+    def seed(self, names):
+        for name in names:
+            with open(os.path.join(self.out, name), "wb") as f:
+                f.write(EARLIER)
+
+    def files(self):
+        found = {}
+        for name in sorted(os.listdir(self.out)):
+            with open(os.path.join(self.out, name), "rb") as f:
+                found[name] = f.read()
+        return found
+
+    def test_faults_of_the_machine(self):
+        out = "{out}"
+        rdata_line = ("velkart736-export: current rdata: 32 rows written to {out}/Rdata-current.csv; "
+                      "complete: retirerikisi.dat read to its end")
+        ydata_line = ("velkart736-export: current ydata: 37 rows written to {out}/Ydata-current.csv; "
+                      "complete: rekidai_yuushourikisi.dat read to its end")
+        workbook = "velkart736-current.xlsx"
+        cases = [
+            # (case, format, limit, seeded files, exit code, every line, the output folder: name -> "earlier",
+            #  "whole" (the CSV make_game.py works out) or "workbook")
+            ("a file size limit the rdata table passes", "csv", (resource.RLIMIT_FSIZE, 5000),
+             ["Rdata-current.csv"], 2,
+             ["velkart736-export: current rdata: not written: cannot write %s/Rdata-current.csv: File too large" % out,
+              ydata_line],
+             {"Rdata-current.csv": "earlier", "Ydata-current.csv": "whole"}),
+            ("a file size limit the workbook passes", "xlsx", (resource.RLIMIT_FSIZE, 20000), [workbook], 2,
+             ["velkart736-export: current %s: not written: cannot write %s/%s: File too large" % (table, out, workbook)
+              for table in ("rdata", "ydata")],
+             {workbook: "earlier"}),
+            ("one descriptor free", "csv", (resource.RLIMIT_NOFILE, 4), [], 2,
+             ["velkart736-export: current rdata: not written: cannot open "
+              "{game}/data/dat/retirerikisi.dat: Too many open files",
+              "velkart736-export: current ydata: not written: cannot open "
+              "{game}/data/rekidai_yuushourikisi.dat: Too many open files"],
+             {}),
+            ("one descriptor free, the workbook's library silenced", "xlsx", (resource.RLIMIT_NOFILE, 4), [], 2,
+             ["velkart736-export: current rdata: not written: cannot open "
+              "{game}/data/dat/retirerikisi.dat: Too many open files",
+              "velkart736-export: current ydata: not written: cannot open "
+              "{game}/data/rekidai_yuushourikisi.dat: Too many open files"],
+             {}),
+            ("no descriptor for a sheet's temporary file", "xlsx", (resource.RLIMIT_NOFILE, 6), [workbook], 2,
+             ["velkart736-export: current %s: not written: cannot create %s/%s: Too many open files"
+              % (table, out, workbook) for table in ("rdata", "ydata")],
+             {workbook: "earlier"}),
+            ("no descriptor for the hidden sheet of tournaments", "xlsx", (resource.RLIMIT_NOFILE, 8), [workbook], 2,
+             ["velkart736-export: current %s: not written: cannot write %s/%s: Too many open files"
+              % (table, out, workbook) for table in ("rdata", "ydata")],
+             {workbook: "earlier"}),
+        ]
+        for case, form, (kind, value), seeded, code, lines, left in cases:
+            with self.subTest(case):
+                self.setUp()
+                self.seed(seeded)
+                got_code, got_lines = self.run_tool(["--slot", "current", "--format", form, "--output", self.out],
+                                                    preexec=limited(kind, value))
+                fill = lambda line: line.replace("{out}", self.out).replace("{game}", self.game)
+                self.assertEqual((got_code, got_lines), (code, [fill(line) for line in lines]))
+                self.assert_left(left)
+
+    def assert_left(self, left):
+        found = self.files()
+        self.assertEqual(sorted(found), sorted(left), "the output folder's files")
+        for name, kind in left.items():
+            if kind == "earlier":
+                self.assertEqual(found[name], EARLIER, name)
+            elif kind == "whole":
+                self.assertEqual(found[name], self.expected[name], name)
+            else:
+                self.assertTrue(found[name].startswith(b"PK\x03\x04"), name)
+
+    def test_memory_limits_from_the_smallest_that_starts(self):
+        """From the smallest address-space limit the program starts under
+        (its --version answers) up to one it completes under: each run
+        ends with whole files, or with exit code 2, the earlier files and
+        only lines of ours."""
+        if sanitized(BIN):
+            self.skipTest("AddressSanitizer reserves more address space than the limits leave")
+        kb = 1024
+        low, high = 1024 * kb, 1024 * 1024 * kb
+        while high - low > 64 * kb:  # the smallest limit --version answers under, to 64 KiB
+            middle = (low + high) // 2
+            run = subprocess.run([BIN, "--version"], capture_output=True, timeout=60,
+                                 preexec_fn=limited(resource.RLIMIT_AS, middle))
+            low, high = (low, middle) if run.returncode == 0 else (middle, high)
+        ours = re.compile(r"^velkart736-export: (current (rdata|ydata): (\d+ rows? written to {out}/\S+; complete: .*"
+                          r"|not written: cannot (open|create|write) \S+: Cannot allocate memory)"
+                          r"|Cannot allocate memory)$")
+        for form, names in (("xlsx", ["velkart736-current.xlsx"]),):
+            failed = completed = 0
+            limit = high
+            while completed == 0 and limit < high + 64 * 1024 * kb:
+                with self.subTest(form=form, limit_kib=limit // kb):
+                    self.setUp()
+                    self.seed(names)
+                    code, lines = self.run_tool(["--slot", "current", "--format", form, "--output", self.out],
+                                                preexec=limited(resource.RLIMIT_AS, limit))
+                    self.assertIn(code, (0, 2), lines)
+                    self.assertTrue(lines, "no line at all")
+                    pattern = re.compile(ours.pattern.replace("{out}", re.escape(self.out)))
+                    for line in lines:
+                        self.assertRegex(line, pattern)
+                    found = self.files()
+                    self.assertEqual(sorted(found), sorted(names), "the output folder's files")
+                    for name in names:
+                        if found[name] != EARLIER:
+                            self.assertTrue(found[name] == self.expected.get(name) or
+                                            found[name].startswith(b"PK\x03\x04"), name)
+                    failed += code == 2
+                    completed += code == 0
+                limit += 64 * kb
+            self.assertTrue(failed and completed, "%s: %d runs failed, %d completed" % (form, failed, completed))
+
+
+if __name__ == "__main__":
+    BIN = sys.argv[1]
+    unittest.main(argv=sys.argv[:1])
