@@ -26,11 +26,13 @@ EARLIER = b"an earlier export\r\n"
 JA = "ja_JP.UTF-8"
 
 
-def sanitized(binary):
+def sanitized(binary, known={}):
     """True for a build under AddressSanitizer, which reserves more address
     space than any memory limit here leaves."""
-    with open(binary, "rb") as f:
-        return b"__asan_init" in f.read()
+    if binary not in known:
+        with open(binary, "rb") as f:
+            known[binary] = b"__asan_init" in f.read()
+    return known[binary]
 
 
 def limited(kind, value):
@@ -73,8 +75,13 @@ class FaultTest(unittest.TestCase):
         return env
 
     def run_tool(self, args, preexec=None, lang="C", binary=None, cwd=None):
+        env = self.environment(lang)
+        if sanitized(binary or BIN):
+            # LeakSanitizer's check at exit needs descriptors of its own: with
+            # none left it fails the run (exit code 1) whatever the program did.
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         result = subprocess.run([binary or BIN, "--game", self.game, *args], cwd=cwd or self.case,
-                                capture_output=True, timeout=120, preexec_fn=preexec, env=self.environment(lang))
+                                capture_output=True, timeout=120, preexec_fn=preexec, env=env)
         return result.returncode, result.stderr.decode("utf-8", "replace").splitlines()
 
     def seed(self, names):
