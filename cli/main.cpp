@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -96,7 +97,15 @@ int runCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int cli_Main(const std::vector<std::string>& args) {
-    if (std::string programFolder; cli_StartedAlone(programFolder))
-        return cli_RunDoubleClicked(args, programFolder, runCommand);
-    return runCommand(args);
+    // Memory that runs out anywhere else: the run's staged outputs go and
+    // one line says why, rather than the C++ runtime's abort.
+    try {
+        if (std::string programFolder; cli_StartedAlone(programFolder))
+            return cli_RunDoubleClicked(args, programFolder, runCommand);
+        return runCommand(args);
+    } catch (const std::bad_alloc&) {
+        files_RemoveStagedOutputs();
+        cli_Say(i18n_SystemError(ENOMEM));
+        return kExitFileFailed;
+    }
 }

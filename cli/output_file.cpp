@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -48,10 +49,8 @@ struct TableRun {
     int code;
 };
 
-}  // namespace
-
-int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot slot,
-                  std::span<const TableDescription* const> tables) {
+int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
+              std::span<const TableDescription* const> tables) {
     const std::string finalPath = export_JoinPath(options.output, format.fileName(slot, *tables.front()));
     const std::string target = options.toStdout ? _("standard output") : cli_ShowPath(finalPath);
     std::string failure;
@@ -121,4 +120,22 @@ int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot s
         }
     }
     return code;
+}
+
+}  // namespace
+
+int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot slot,
+                  std::span<const TableDescription* const> tables) {
+    // Memory that runs out part way fails this file as any failure of its
+    // own does: its staged output goes, the earlier file stays, one line
+    // says why, and the next file is tried.
+    try {
+        return writeFile(options, format, slot, tables);
+    } catch (const std::bad_alloc&) {
+        files_RemoveStagedOutputs();
+        const std::string finalPath = export_JoinPath(options.output, format.fileName(slot, *tables.front()));
+        cli_Say(i18n_Format(_("cannot write %s: %s"), {options.toStdout ? _("standard output") : cli_ShowPath(finalPath),
+                                                      i18n_SystemError(ENOMEM)}));
+        return kExitFileFailed;
+    }
 }

@@ -173,8 +173,8 @@ class FaultTest(unittest.TestCase):
             low, high = (low, middle) if run.returncode == 0 else (middle, high)
         ours = re.compile(r"^velkart736-export: (current (rdata|ydata): (\d+ rows? written to {out}/\S+; complete: .*"
                           r"|not written: cannot (open|create|write) \S+: Cannot allocate memory)"
-                          r"|Cannot allocate memory)$")
-        for form, names in (("xlsx", ["velkart736-current.xlsx"]),):
+                          r"|cannot write {out}/\S+: Cannot allocate memory|Cannot allocate memory)$")
+        for form, names in (("csv", ["Rdata-current.csv", "Ydata-current.csv"]), ("xlsx", ["velkart736-current.xlsx"])):
             failed = completed = 0
             limit = high
             while completed == 0 and limit < high + 64 * 1024 * kb:
