@@ -21,7 +21,8 @@ bool cli_WriteOutput(const std::string& text);
 // only cli_WriteError's lines reach it: libxlsxwriter prints its own
 // "[ERROR]" lines, whose meaning the command says in its own words.
 void cli_SilenceLibraries();
-// A path as the platform's own messages show it: one kind of separator.
+// A path as the platform's own messages show it: one kind of separator,
+// and on one line (cli_Printable).
 std::string cli_ShowPath(const std::string& path);
 // Makes standard output take the CSV's bytes as they are.
 void cli_BinaryStandardOutput();

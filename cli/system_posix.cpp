@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/printable.h"
 #include "export/files.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool cli_WriteOutput(const std::string& text) {
 }
 
 std::string cli_ShowPath(const std::string& path) {
-    return path;
+    return cli_Printable(path);
 }
 
 void cli_BinaryStandardOutput() {}

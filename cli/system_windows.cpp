@@ -11,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "cli/printable.h"
 #include "export/files.h"
 
 namespace {
@@ -87,7 +88,7 @@ bool cli_WriteOutput(const std::string& text) {
 }
 
 std::string cli_ShowPath(const std::string& path) {
-    std::string shown = path;
+    std::string shown = cli_Printable(path);
     std::replace(shown.begin(), shown.end(), '/', '\\');
     return shown;
 }

@@ -146,6 +146,23 @@ class FaultTest(unittest.TestCase):
                 self.assertEqual((got_code, got_lines), (code, [fill(line) for line in lines]))
                 self.assert_left(left)
 
+    def test_a_path_that_breaks_lines_is_shown_on_one(self):
+        """A new line, a tab and a byte that is no UTF-8 in the output
+        folder's name are shown as \\n, \\t and \\xFF: each message stays one
+        line, and the terminal gets no raw byte."""
+        folder = os.path.join(os.fsencode(self.case), b"a\nb\tc\xff\xe6\x97\xa5")
+        shown = self.case + "/a\\nb\\tc\\xFF\u65e5"
+        result = subprocess.run([BIN, "--game", self.game, "--slot", "current", "--output", folder], cwd=self.case,
+                                 capture_output=True, timeout=120, env=self.environment())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.decode("utf-8").splitlines(), [
+            "velkart736-export: made the folder %s" % shown,
+            "velkart736-export: current rdata: 32 rows written to %s/Rdata-current.csv; "
+            "complete: retirerikisi.dat read to its end" % shown,
+            "velkart736-export: current ydata: 37 rows written to %s/Ydata-current.csv; "
+            "complete: rekidai_yuushourikisi.dat read to its end" % shown])
+        self.assertEqual(sorted(os.listdir(folder)), [b"Rdata-current.csv", b"Ydata-current.csv"])
+
     def assert_left(self, left):
         found = self.files()
         self.assertEqual(sorted(found), sorted(left), "the output folder's files")
