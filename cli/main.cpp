@@ -63,11 +63,38 @@ bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     return true;
 }
 
+// True when the folder of at least one slot (data, save/save1 ...
+// save/save5) stands in `game`: without any, --game names no game's folder.
+bool holdsSlotFolders(const std::string& game) {
+    for (SaveSlot slot = 0; slot < kSlotCount; ++slot) {
+        const std::string folder = slot == 0 ? export_JoinPath(game, "data")
+                                             : export_JoinPath(game, "save/save" + std::to_string(slot));
+        if (files_PathKind(folder) != kPathMissing) return true;
+    }
+    return false;
+}
+
+// `folder` as a whole path, so that ".." says where it is.
+std::string wholePath(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::absolute(files_Path(folder), error).lexically_normal();
+    if (whole.has_relative_path() && whole.filename().empty()) whole = whole.parent_path();  // "/games/" as "/games"
+    return cli_ShowPath(error ? folder : files_Utf8(whole));
+}
+
 // The command on its arguments; answers its exit code.
 int runCommand(const std::vector<std::string>& args) {
     Options options;
     if (const int code = cli_ParseArguments(args, options); code != -1) return code;
     cli_EndOnSignals();
+    // Said once, before anything is made: run in the game's own folder, the
+    // default ".." is the folder above the game, and every slot would fail.
+    if (!holdsSlotFolders(options.game)) {
+        cli_Say(i18n_Format(_("no game in %s: none of the slots' folders (data, save/save1 ... save/save5) is there; "
+                              "--game names the game's folder, the one that holds them"),
+                            {wholePath(options.game)}));
+        return kExitFileFailed;
+    }
     if (options.toStdout) {
         cli_BinaryStandardOutput();
     } else if (const std::string fault = outputFolderFault(options.output); !fault.empty()) {

@@ -252,7 +252,7 @@ class CommandTest(unittest.TestCase):
             self.assertEqual(f.read(), old)
 
     def test_an_output_folder_that_takes_no_file_is_said_once_before_any_input_is_read(self):
-        # The game is missing too: a line about it would show an input was tried.
+        # A line about any table would show an input was tried.
         a_file = os.path.join(self.work, "a-file")
         open(a_file, "wb").close()
         cases = [
@@ -267,11 +267,23 @@ class CommandTest(unittest.TestCase):
                 if kind in ("unwritable", "not to be made"):
                     command = self.as_nobody()
                     os.chmod(self.out, 0o555)
-                run = self.run_tool("--game", os.path.join(self.work, "no-game"), "--output", folder, command=command)
+                run = self.run_tool("--game", self.game, "--output", folder, command=command)
                 self.assertEqual(run.code, 2, run.stderr)
                 self.assertEqual(run.lines, ["velkart736-export: cannot write into %s: %s" % (folder, why)])
                 self.assertEqual(self.out_files(), [])
                 self.assertFalse(os.path.exists(os.path.join(self.work, "nowhere")))
+
+    def test_run_in_the_game_s_own_folder_it_says_once_where_it_looked(self):
+        # The default --game is "..": from the game's folder that is the
+        # folder above it, which holds no slot's folder.
+        for cwd, shown in ((self.game, os.path.dirname(self.game)), (self.out, self.work)):
+            with self.subTest(cwd=cwd):
+                run = self.run_tool("--output", self.out, cwd=cwd)
+                self.assertEqual(run.code, 2, run.stderr)
+                self.assertEqual(run.lines, [
+                    "velkart736-export: no game in %s: none of the slots' folders (data, save/save1 ... save/save5) "
+                    "is there; --game names the game's folder, the one that holds them" % shown])
+                self.assertEqual(self.out_files(), [])
 
     def test_a_missing_output_folder_is_made_with_its_parents(self):
         for relative in ("dated", os.path.join("csv", "2026", "12-15")):

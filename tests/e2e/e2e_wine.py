@@ -107,21 +107,20 @@ def linux_exports(game):
 
 
 JAPANESE = "ja_JP.UTF-8"
-# Under each locale: (program, arguments, stream, one line it must show).
+# Under each locale: (program, arguments, stream, words one line must show).
 LANGUAGE_LINES = {
     JAPANESE: [
         ("command", ["--slot", "9"], "stderr",
          "velkart736-export: スロット '9' は使えません（current、save1 〜 save5、all、または 0 〜 5）"),
         ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
-         "velkart736-export: save4 rdata: 書き出せませんでした: 無い\\save\\save4\\dat\\retirerikisi.dat を開けません: "
-         "ファイルがありません"),
+         "\\無い にゲームが見つかりません: スロットのフォルダー（data、save/save1 〜 save/save5）がどれもありません。"),
         ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata、または all（既定: all）"),
         ("window", ["--help"], "stdout", "使い方: velkart736 [--help | --version]"),
     ],
     "en_US.UTF-8": [
         ("command", ["--slot", "9"], "stderr", "velkart736-export: bad slot '9' (current, save1 ... save5, all, or 0 to 5)"),
         ("command", ["--game", "無い", "--slot", "save4", "--table", "rdata", "--output", "."], "stderr",
-         "velkart736-export: save4 rdata: not written: cannot open 無い\\save\\save4\\dat\\retirerikisi.dat: no such file"),
+         "\\無い: none of the slots' folders (data, save/save1 ... save/save5) is there; --game names the game's folder"),
         ("command", ["--help"], "stdout", "  --table TABLE    rdata, ydata or all (default all)"),
         ("window", ["--help"], "stdout", "Usage: velkart736 [--help | --version]"),
     ],
@@ -432,7 +431,7 @@ class CommandTest(unittest.TestCase):
             missing = run_command(["--game", win + "\\無い", "--slot", "current", "--output", win], Env.work)
             stderr = missing.stderr.decode("utf-8")
             check(missing.returncode == 2, "exit code %d: %s" % (missing.returncode, stderr))
-            check("cannot open %s\\無い\\data\\dat\\retirerikisi.dat: no such file" % win in stderr, stderr)
+            check("no game in %s\\無い: none of the slots' folders" % win in stderr, stderr)
             new_folder = run_command(["--game", win + "\\game", "--slot", "current", "--output",
                                       win + "\\新しい\\出力"], Env.work)
             stderr = new_folder.stderr.decode("utf-8")
@@ -447,9 +446,9 @@ class CommandTest(unittest.TestCase):
         # every Japanese character under this code page. (Wine's console
         # shows a character outside the BMP, 𠮷, as two unknown ones.)
         text = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], wine_env())
-        check("cannot open 名前\\無い\\data\\dat\\retirerikisi.dat: no such file" in text, repr(text))
+        check("\\名前\\無い: none of the slots' folders" in text, repr(text))
         japanese = console_text(["--game", "名前\\無い", "--slot", "current", "--output", "."], language_env(JAPANESE))
-        check("名前\\無い\\data\\dat\\retirerikisi.dat を開けません: ファイルがありません" in japanese, repr(japanese))
+        check("\\名前\\無い にゲームが見つかりません" in japanese, repr(japanese))
         usage = console_text(["--help"], language_env(JAPANESE), code=0)
         check("使い方: velkart736-export [--game DIR]" in usage, repr(usage))
 
@@ -463,7 +462,7 @@ class CommandTest(unittest.TestCase):
                                         cwd=tool_folder(), env=language_env(locale), stdin=subprocess.DEVNULL,
                                         capture_output=True, timeout=60)
                 shown = getattr(result, stream).decode("utf-8").splitlines()
-                check(line in shown, "%s %s under %s: %r" % (program, args, locale, shown))
+                check(any(line in each for each in shown), "%s %s under %s: %r" % (program, args, locale, shown))
 
     def test_six_workbooks_into_a_folder_no_code_page_holds_cell_for_cell_linux_s(self):
         # Into a folder whose name no ANSI code page holds (𠮷 is in none),
