@@ -49,7 +49,8 @@ void counted(Cursor& at) {
 
 void text(Cursor& at, lxw_col_t col, const char* value, lxw_format* format = nullptr) {
     if (!at.written) return;
-    at.written = xlsx_Check(*at.workbook, worksheet_write_string(at.sheet, at.row, col, value, format));
+    at.written = xlsx_Room(*at.workbook) &&
+                 xlsx_Check(*at.workbook, worksheet_write_string(at.sheet, at.row, col, value, format));
     counted(at);
 }
 
@@ -60,7 +61,8 @@ void text(Cursor& at, lxw_col_t col, const std::string& value, lxw_format* forma
 // A number; a NaN (a mean of nothing) leaves the cell empty.
 void number(Cursor& at, lxw_col_t col, double value, lxw_format* format = nullptr) {
     if (!at.written || std::isnan(value)) return;
-    at.written = xlsx_Check(*at.workbook, worksheet_write_number(at.sheet, at.row, col, value, format));
+    at.written = xlsx_Room(*at.workbook) &&
+                 xlsx_Check(*at.workbook, worksheet_write_number(at.sheet, at.row, col, value, format));
     counted(at);
 }
 
@@ -81,13 +83,14 @@ const char* typeTitle(const char* type) {
 }
 
 bool addSheet(XlsxWorkbook& workbook, const char* name, lxw_worksheet*& sheet) {
-    sheet = workbook_add_worksheet(workbook.book, name);
+    sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, name) : nullptr;
     return xlsx_Made(workbook, sheet);
 }
 
 // A chart of `type` titled and with named axes, legend off.
 lxw_chart* newChart(XlsxWorkbook& workbook, std::uint8_t type, const char* title, const char* xAxis, const char* yAxis) {
-    lxw_chart* chart = workbook_add_chart(workbook.book, type);
+    // The room asked for first lasts the calls that name and shape it, which answer nothing.
+    lxw_chart* chart = xlsx_Room(workbook) ? workbook_add_chart(workbook.book, type) : nullptr;
     if (!xlsx_Made(workbook, chart)) return nullptr;
     chart_title_set_name(chart, title);
     chart_axis_set_name(chart->x_axis, xAxis);
@@ -99,7 +102,7 @@ lxw_chart* newChart(XlsxWorkbook& workbook, std::uint8_t type, const char* title
 // A series of `chart` over rows first to last of two columns of `sheetName`.
 lxw_chart_series* addSeries(XlsxWorkbook& workbook, lxw_chart* chart, const char* sheetName, lxw_row_t first,
                             lxw_row_t last, lxw_col_t categories, lxw_col_t values, const char* name) {
-    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    lxw_chart_series* series = xlsx_Room(workbook) ? chart_add_series(chart, nullptr, nullptr) : nullptr;
     if (!xlsx_Made(workbook, series)) return nullptr;
     chart_series_set_categories(series, sheetName, first, categories, last, categories);
     chart_series_set_values(series, sheetName, first, values, last, values);
@@ -112,7 +115,7 @@ bool place(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_
     lxw_chart_options options{};
     options.x_scale = xScale;
     options.y_scale = 1;
-    return xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
+    return xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
 }
 
 bool widths(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_col_t first, lxw_col_t last, double width) {

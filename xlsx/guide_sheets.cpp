@@ -54,11 +54,13 @@ bool place(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_
     lxw_chart_options options{};
     options.x_scale = xScale;
     options.y_scale = 1.25;
-    return xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
+    return xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_insert_chart_opt(sheet, row, col, chart, &options));
 }
 
 // A chart of `type` with one series; false when either could not be made.
 bool addChart(XlsxWorkbook& workbook, std::uint8_t type, lxw_chart*& chart, lxw_chart_series*& series) {
+    // The room asked for first lasts the calls that name and shape it, which answer nothing.
+    if (!xlsx_Room(workbook)) return false;
     chart = workbook_add_chart(workbook.book, type);
     if (!xlsx_Made(workbook, chart)) return false;
     series = chart_add_series(chart, nullptr, nullptr);
@@ -85,7 +87,7 @@ constexpr lxw_col_t kLeftChart = 3, kRightChart = 12;
 constexpr const char* kNoData = "データがないので、グラフはありません。";
 
 bool writeText(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& text) {
-    return xlsx_Check(workbook, worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
+    return xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
 }
 
 // The champions' mean wins per decade, from 優勝の記録's 年代別 rows: a
@@ -116,7 +118,8 @@ bool writeStanceCounts(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Recor
     if (!columnOf(workbook, table, "type", type)) return false;
     const std::span<const StanceGroup> stances = export_StanceGroups();
     if (row == 0)
-        return xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
+        return xlsx_Room(workbook) &&
+               xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
                xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
     if (row > stances.size()) return true;
     char range[64];
@@ -127,7 +130,7 @@ bool writeStanceCounts(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Recor
     lxw_rowcol_to_cell(cell, row, 0);
     const std::string formula = std::string("=COUNTIF(").append(column).append(",").append(cell).append(")");
     const std::uint64_t count = row - 1 < book.typeMeans.size() ? book.typeMeans[row - 1].wrestlers : 0;
-    return xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stances[row - 1].title, nullptr)) &&
+    return xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, stances[row - 1].title, nullptr)) &&
            xlsx_Check(workbook, worksheet_write_formula_num(sheet, row, 1, formula.c_str(), nullptr,
                                                             static_cast<double>(count)));
 }
@@ -183,14 +186,16 @@ bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row)
     bool written = true;
     for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
         if (headings[col] != nullptr)
-            written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, headings[col], workbook.header));
+            written = xlsx_Room(workbook) &&
+                      xlsx_Check(workbook, worksheet_write_string(sheet, row, col, headings[col], workbook.header));
     }
     for (const StanceGroup& stance : export_StanceGroups()) {
         const std::string tokui = stance.firstTokui == stance.lastTokui
                                       ? std::to_string(stance.firstTokui)
                                       : std::to_string(stance.firstTokui) + "〜" + std::to_string(stance.lastTokui);
         ++row;
-        written = written && xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, stance.title, nullptr)) &&
+        written = written && xlsx_Room(workbook) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, stance.title, nullptr)) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 3, stance.name, nullptr)) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 4, tokui.c_str(), nullptr));
     }
@@ -215,11 +220,11 @@ constexpr std::pair<const char*, const char*> kSheetGuide[] = {
 };
 
 bool addSheetGuide(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) {
-    bool written = xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, "シート", workbook.header)) &&
+    bool written = xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, "シート", workbook.header)) &&
                    xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, "内容", workbook.header));
     for (const auto& [name, contents] : kSheetGuide) {
         ++row;
-        written = written && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, name, nullptr)) &&
+        written = written && xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, name, nullptr)) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, contents, nullptr));
     }
     return written;
@@ -228,13 +233,14 @@ bool addSheetGuide(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) 
 }  // namespace
 
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "列の説明");
+    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, "列の説明") : nullptr;
     if (!xlsx_Made(workbook, sheet)) return false;
     const char* headings[] = {"表", "番号", "見出し", "列名", "意味", "単位・範囲", "元の値（ファイル、バイト位置）", "種類"};
     const double widths[] = {10, 6, 12, 18, 36, 22, 34, 16};
     bool written = true;
     for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
-        written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, headings[col], workbook.header)) &&
+        written = xlsx_Room(workbook) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, headings[col], workbook.header)) &&
                   xlsx_Check(workbook, worksheet_set_column(sheet, col, col, widths[col],
                                                             col == 4 || col == 6 ? workbook.wrap : nullptr));
     }
@@ -248,7 +254,8 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
             const char* texts[] = {table->title, column.inCsv ? nullptr : kNotInCsv, column.title, column.name,
                                    column.meaning, column.unit, source.c_str(), kindName(column.kind)};
             if (column.inCsv)
-                written = xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(++number), nullptr));
+                written = xlsx_Room(workbook) &&
+                          xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(++number), nullptr));
             for (lxw_col_t col = 0; col < std::size(texts) && written; ++col) {
                 if (texts[col] != nullptr)
                     written = xlsx_Check(workbook, worksheet_write_string(sheet, row, col, texts[col], nullptr));
@@ -256,7 +263,7 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
         }
     }
     if (!written ||
-        !xlsx_Check(workbook, worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1))))
+        !xlsx_Room(workbook) || !xlsx_Check(workbook, worksheet_autofilter(sheet, 0, 0, row, static_cast<lxw_col_t>(std::size(headings) - 1))))
         return false;
     worksheet_freeze_panes(sheet, 1, 0);
     return addStanceNames(workbook, sheet, row + 2) &&
@@ -266,7 +273,7 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
 bool xlsx_AddChartSheet(XlsxWorkbook& workbook, const RecordsBook& book, const XlsxBookPlaces& places) {
     const XlsxSheet* retired = findSheet(workbook, kRowsRetiredWrestlers);
     const XlsxSheet* champions = findSheet(workbook, kRowsTournaments);
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "グラフ");
+    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, "グラフ") : nullptr;
     if (!xlsx_Made(workbook, sheet)) return false;
     // Printed (and made a PDF) as one landscape page.
     worksheet_set_landscape(sheet);

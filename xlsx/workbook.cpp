@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -20,20 +21,50 @@ namespace {
 constexpr double kFilterButton = 2.5, kWidestColumn = 60;
 // The last row a sheet has (Excel's limit), counted from 0.
 constexpr std::uint32_t kLastSheetRow = 1048575;
+// Memory asked for before calls into libxlsxwriter: more than a row of
+// cells or a chart takes, more than a new sheet's table of cells and
+// buffer, less than the whole workbook's close.
+constexpr std::size_t kCallRoom = 64 * 1024, kSheetRoom = 1024 * 1024, kCloseRoom = 4 * 1024 * 1024;
+// Rows between two such asks: in constant-memory mode a row's memory is
+// given back once it is written, so a sheet needs no more as it grows, and
+// asking at every row would cost more than writing it.
+constexpr std::uint32_t kRowsPerAsk = 16;
+
+// True when `bytes` could be had now: they are taken and given back.
+bool memoryLeft(std::size_t bytes) {
+    void* volatile probe = std::malloc(bytes);  // volatile: the compiler may not drop the pair
+    if (probe == nullptr) return false;
+    std::free(probe);
+    return true;
+}
+
+bool roomFor(XlsxWorkbook& workbook, std::size_t bytes) {
+    if (!memoryLeft(bytes)) {
+        errno = ENOMEM;
+        return xlsx_Check(workbook, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
+    errno = 0;  // what the next call leaves is its own
+    return true;
+}
 
 XlsxWorkbook& workbookOf(void* context) {
     return *static_cast<XlsxWorkbook*>(context);
 }
 
-// The errno a failed libxlsxwriter call stands for in a table's line.
-int errnoOf(lxw_error failed) {
-    return failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
+// The errno the workbook's failed libxlsxwriter call stands for in a
+// table's line: the one it left, else what the library says it lacked.
+int errnoOf(const XlsxWorkbook& workbook) {
+    if (workbook.failedErrno != 0) return workbook.failedErrno;
+    return workbook.failed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO;
 }
 
 bool beginSheet(void* context, const TableDescription& table, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     // Null when memory or its temporary file (in constant-memory mode) could not be had.
-    errno = 0;
+    if (!xlsx_SheetRoom(workbook)) {
+        error = ENOMEM;
+        return false;
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, table.title);
     if (!xlsx_Made(workbook, sheet)) {
         error = errno != 0 ? errno : ENOMEM;
@@ -50,12 +81,13 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         lxw_comment_options options{};
         options.width = 240;
         options.height = 60;
-        written = xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, column.title, workbook.header)) &&
+        written = xlsx_Room(workbook) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, column.title, workbook.header)) &&
                   xlsx_Check(workbook, worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options));
         added.columns.push_back(ColumnStats{.width = export_TextWidth(column.title) * 1.2 + kFilterButton});
     }
     if (!written) {
-        error = errnoOf(workbook.failed);
+        error = errnoOf(workbook);
         return false;
     }
     worksheet_freeze_panes(sheet, 1, 0);
@@ -70,6 +102,11 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
         // A row that does not fit is an error, never dropped unseen; the
         // reading stops here, at the first row too many.
         workbook.error = EFBIG;
+        workbook.tooManyRows = true;
+        return false;
+    }
+    if (sheet.rows % kRowsPerAsk == 0 && !xlsx_Room(workbook)) {
+        workbook.error = ENOMEM;
         return false;
     }
     const lxw_row_t row = ++sheet.rows;
@@ -96,7 +133,7 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
         }
     }
     if (failed == LXW_NO_ERROR) export_AddRowStats(sheet.columns, cells);
-    if (!xlsx_Check(workbook, failed)) workbook.error = errnoOf(failed);
+    if (!xlsx_Check(workbook, failed)) workbook.error = errnoOf(workbook);
     return workbook.error == 0;
 }
 
@@ -105,12 +142,13 @@ bool finishSheet(void* context, std::uint64_t& rows, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     const XlsxSheet& sheet = workbook.sheets.back();
     const lxw_col_t lastColumn = static_cast<lxw_col_t>(sheet.columns.size() - 1);
-    bool set = xlsx_Check(workbook, worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn));
+    bool set = xlsx_Room(workbook) &&
+               xlsx_Check(workbook, worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn));
     for (lxw_col_t col = 0; col <= lastColumn && set; ++col) {
         const double width = std::fmin(sheet.columns[col].width + 1, kWidestColumn);
         set = xlsx_Check(workbook, worksheet_set_column(sheet.sheet, col, col, width, nullptr));
     }
-    if (!set && workbook.error == 0) workbook.error = EIO;
+    if (!set && workbook.error == 0) workbook.error = errnoOf(workbook);
     rows = sheet.rows;
     error = workbook.error;
     return workbook.error == 0;
@@ -120,7 +158,9 @@ bool finishSheet(void* context, std::uint64_t& rows, int& error) {
 // when it left one in `error`, else what the library was doing.
 std::string failureText(lxw_error failed, int error) {
     switch (failed) {
-        case LXW_ERROR_MEMORY_MALLOC_FAILED: return i18n_SystemError(ENOMEM);
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            // A sheet's temporary file that could not be made answers as memory does.
+            return i18n_SystemError(error == EMFILE || error == ENFILE ? error : ENOMEM);
         case LXW_ERROR_CREATING_XLSX_FILE:
         case LXW_ERROR_ZIP_FILE_OPERATION:
         case LXW_ERROR_ZIP_PARAMETER_ERROR:
@@ -159,14 +199,35 @@ bool setProperties(XlsxWorkbook& workbook, const RecordsBook& book) {
 
 }  // namespace
 
+bool xlsx_Check(XlsxWorkbook& workbook, lxw_error result) {
+    if (result != LXW_NO_ERROR && workbook.failed == LXW_NO_ERROR) {
+        workbook.failed = result;
+        workbook.failedErrno = errno;
+    }
+    return result == LXW_NO_ERROR;
+}
+
+bool xlsx_Room(XlsxWorkbook& workbook) {
+    return roomFor(workbook, kCallRoom);
+}
+
+bool xlsx_SheetRoom(XlsxWorkbook& workbook) {
+    return roomFor(workbook, kSheetRoom);
+}
+
 XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFolder, std::string& message) {
     std::string folder = temporaryFolder;  // libxlsxwriter takes it as char*, and keeps its own copy
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = folder.data();
+    if (!memoryLeft(kSheetRoom)) {
+        message = i18n_SystemError(ENOMEM);
+        return nullptr;
+    }
+    errno = 0;
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr) {
-        message = _("cannot start a workbook");
+        message = errno != 0 ? i18n_SystemError(errno) : _("cannot start a workbook");
         return nullptr;
     }
     // The about sheet first, so that it is the first a reader shows; it is
@@ -197,7 +258,7 @@ RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
 }
 
 bool xlsx_TooManyRows(const XlsxWorkbook& workbook) {
-    return workbook.error == EFBIG;
+    return workbook.tooManyRows;
 }
 
 void xlsx_Discard(XlsxWorkbook* workbook) {
@@ -217,7 +278,8 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
         // to close it, whose failure it does not survive.
         xlsx_CloseRowFile(workbook->about);
         lxw_workbook_free(workbook->book);
-        message = workbook->failed != LXW_NO_ERROR ? failureText(workbook->failed, 0) : _("it has no sheet");
+        message = workbook->failed != LXW_NO_ERROR ? failureText(workbook->failed, workbook->failedErrno)
+                                                   : _("it has no sheet");
         delete workbook;
         return false;
     }
@@ -226,6 +288,16 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
     if (setProperties(*workbook, book) && xlsx_WriteAboutSheet(*workbook, workbook->about, book, aboutRows) &&
         xlsx_AddBookSheets(*workbook, book, places) && xlsx_AddDictionarySheet(*workbook))
         xlsx_AddChartSheet(*workbook, book, places);
+    if (!memoryLeft(kCloseRoom)) xlsx_Check(*workbook, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    if (workbook->failed != LXW_NO_ERROR || !workbook->fault.empty()) {
+        // Writing it could only fail again, the library's allocations with
+        // it; nothing of it is wanted.
+        const std::string why = !workbook->fault.empty() ? workbook->fault
+                                                         : failureText(workbook->failed, workbook->failedErrno);
+        xlsx_Discard(workbook);
+        message = why;
+        return false;
+    }
     closeUnusedRowFiles(workbook->book);
     // Closed even after a failure: that frees it and its temporary files.
     errno = 0;
@@ -238,7 +310,7 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
         return false;
     }
     if (closed != LXW_NO_ERROR || ended.failed != LXW_NO_ERROR) {
-        message = failureText(closed != LXW_NO_ERROR ? closed : ended.failed, error);
+        message = closed != LXW_NO_ERROR ? failureText(closed, error) : failureText(ended.failed, ended.failedErrno);
         return false;
     }
     if (ended.error != 0) {

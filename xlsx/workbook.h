@@ -29,17 +29,28 @@ struct XlsxWorkbook {
     lxw_format* ratio;
     lxw_format* wrap;
     std::vector<XlsxSheet> sheets;  // one per table begun, in order
-    int error;                      // errno of a failure while writing rows; EFBIG: more rows than a sheet holds
+    int error;                      // errno of a failure while writing rows (EFBIG too for a row too many)
     lxw_error failed;               // the first libxlsxwriter call that failed
     std::string fault;              // a fault of the workbook's own making, in words
     std::string path;               // where it is written
+    int failedErrno = 0;            // errno when `failed` was noted: a lack of descriptors is no lack of memory
+    bool tooManyRows = false;       // a table had more rows than a sheet holds (a file too large is no such thing)
 };
 
-// Notes the first failing libxlsxwriter call; true when `result` is no failure.
-inline bool xlsx_Check(XlsxWorkbook& workbook, lxw_error result) {
-    if (result != LXW_NO_ERROR && workbook.failed == LXW_NO_ERROR) workbook.failed = result;
-    return result == LXW_NO_ERROR;
-}
+// Notes the first failing libxlsxwriter call, with the errno it left;
+// true when `result` is no failure.
+bool xlsx_Check(XlsxWorkbook& workbook, lxw_error result);
+
+// True when memory is left for the next few libxlsxwriter calls, else
+// notes the failure as a failed call. The library does not survive some
+// of its own failed allocations (it goes on with a null name or string, or
+// frees a sheet it keeps in its list, and crashes): asking for a little
+// more first, and stopping when that fails, turns running out of memory
+// into a failure this program reports.
+bool xlsx_Room(XlsxWorkbook& workbook);
+// The same before adding a sheet, which in constant-memory mode takes a
+// table of a row's cells and a buffered temporary file at once.
+bool xlsx_SheetRoom(XlsxWorkbook& workbook);
 
 // The same for a call that answers what it made, null when it could not.
 inline bool xlsx_Made(XlsxWorkbook& workbook, const void* made) {
