@@ -232,15 +232,16 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
     }
     // The about sheet first, so that it is the first a reader shows; it is
     // filled at the close, when the tables have been read.
-    XlsxWorkbook* workbook = new XlsxWorkbook{book, workbook_add_worksheet(book, kBookAboutTitle),
-                                              workbook_add_format(book), workbook_add_format(book),
+    lxw_worksheet* about = workbook_add_worksheet(book, kBookAboutTitle);
+    const int aboutError = errno;  // its temporary file may have found no descriptor
+    XlsxWorkbook* workbook = new XlsxWorkbook{book, about, workbook_add_format(book), workbook_add_format(book),
                                               workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
     if (workbook->about == nullptr || workbook->header == nullptr || workbook->ratio == nullptr ||
         workbook->wrap == nullptr) {
         if (workbook->about != nullptr) xlsx_CloseRowFile(workbook->about);
         lxw_workbook_free(book);
         delete workbook;
-        message = i18n_SystemError(ENOMEM);
+        message = i18n_SystemError(about == nullptr && (aboutError == EMFILE || aboutError == ENFILE) ? aboutError : ENOMEM);
         return nullptr;
     }
     format_set_bold(workbook->header);

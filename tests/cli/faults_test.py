@@ -121,20 +121,6 @@ class FaultTest(unittest.TestCase):
               "velkart736-export: current ydata: not written: cannot open "
               "{game}/data/rekidai_yuushourikisi.dat: Too many open files"],
              {}),
-            ("one descriptor free, the workbook's library silenced", "xlsx", (resource.RLIMIT_NOFILE, 4), [], 2,
-             ["velkart736-export: current rdata: not written: cannot open "
-              "{game}/data/dat/retirerikisi.dat: Too many open files",
-              "velkart736-export: current ydata: not written: cannot open "
-              "{game}/data/rekidai_yuushourikisi.dat: Too many open files"],
-             {}),
-            ("no descriptor for a sheet's temporary file", "xlsx", (resource.RLIMIT_NOFILE, 6), [workbook], 2,
-             ["velkart736-export: current %s: not written: cannot create %s/%s: Too many open files"
-              % (table, out, workbook) for table in ("rdata", "ydata")],
-             {workbook: "earlier"}),
-            ("no descriptor for the hidden sheet of tournaments", "xlsx", (resource.RLIMIT_NOFILE, 8), [workbook], 2,
-             ["velkart736-export: current %s: not written: cannot write %s/%s: Too many open files"
-              % (table, out, workbook) for table in ("rdata", "ydata")],
-             {workbook: "earlier"}),
         ]
         for case, form, (kind, value), seeded, code, lines, left in cases:
             with self.subTest(case):
@@ -162,6 +148,25 @@ class FaultTest(unittest.TestCase):
             "velkart736-export: current ydata: 37 rows written to %s/Ydata-current.csv; "
             "complete: rekidai_yuushourikisi.dat read to its end" % shown])
         self.assertEqual(sorted(os.listdir(folder)), [b"Rdata-current.csv", b"Ydata-current.csv"])
+
+    def test_few_descriptors_for_the_workbook(self):
+        """From one free descriptor up to more than the workbook's temporary
+        files need at once: whichever call finds none, its table's line says
+        so in those words (never "Cannot allocate memory", never one of the
+        library's own lines), and the earlier workbook stays."""
+        workbook = "velkart736-current.xlsx"
+        for limit in range(4, 14):
+            with self.subTest(descriptors=limit):
+                self.setUp()
+                self.seed([workbook])
+                code, lines = self.run_tool(["--slot", "current", "--format", "xlsx", "--output", self.out],
+                                            preexec=limited(resource.RLIMIT_NOFILE, limit))
+                self.assertEqual(code, 2, lines)
+                self.assertEqual(len(lines), 2, lines)
+                for table, line in zip(("rdata", "ydata"), lines):
+                    self.assertRegex(line, r"^velkart736-export: current %s: not written: cannot (open|create|write) "
+                                           r"\S+: Too many open files$" % table)
+                self.assert_left({workbook: "earlier"})
 
     def assert_left(self, left):
         found = self.files()
