@@ -106,7 +106,7 @@ int runCommand(const std::vector<std::string>& args) {
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {
-            cli_Say(i18n_Format(_("%s: skipped, an unused save slot (none of its three files exists)"), {kSlotNames[slot]}));
+            cli_Say(i18n_Format(_("%s: skipped, an unused save slot (none of its three files exists)"), {cli_SlotLabel(slot)}));
             continue;
         }
         for (const OutputFormat* format : options.formats) {

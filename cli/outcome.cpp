@@ -4,6 +4,7 @@
 
 #include "cli/system.h"
 #include "export/files.h"
+#include "export/records_book.h"
 #include "i18n/i18n.h"
 
 namespace {
@@ -73,7 +74,21 @@ std::string cli_PathFailure(const std::string& path, int error) {
 }
 
 std::string cli_Label(SaveSlot slot, const TableDescription& table) {
-    return std::string(kSlotNames[slot]) + " " + cli_TableOption(table);
+    // The arguments a language may pick from: the slot and the table as the
+    // command line names them, and as the window and the workbook do.
+    // TRANSLATORS: a table of a slot at the head of a line: %1$s the slot as
+    // --slot names it ("save1"), %2$s as the window names it ("保存スロット1"),
+    // %3$s the table as --table names it ("rdata"), %4$s as the workbook's
+    // sheet does ("引退力士"). Use those your language reads best.
+    // xgettext:no-c-format
+    return i18n_Format(_("%1$s %3$s"), {kSlotNames[slot], export_SlotTitle(slot), cli_TableOption(table), table.title});
+}
+
+std::string cli_SlotLabel(SaveSlot slot) {
+    // TRANSLATORS: a slot at the head of a line: %1$s as --slot names it
+    // ("save1"), %2$s as the window names it ("保存スロット1").
+    // xgettext:no-c-format
+    return i18n_Format(_("%1$s"), {kSlotNames[slot], export_SlotTitle(slot)});
 }
 
 int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,

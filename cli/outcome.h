@@ -17,8 +17,11 @@ void cli_Say(const std::string& message);
 std::string cli_ErrorText(int error);
 // Why `path` could not be opened or replaced, in plain words.
 std::string cli_PathFailure(const std::string& path, int error);
-// A table of a slot as the lines name it: "save1 rdata".
+// A table of a slot as the lines name it: "save1 rdata" in English,
+// 「保存スロット1の引退力士」 in Japanese, as the window and the workbook name them.
 std::string cli_Label(SaveSlot slot, const TableDescription& table);
+// A slot as the lines name it: "save1", 「保存スロット1」.
+std::string cli_SlotLabel(SaveSlot slot);
 // How one table's export into `target` went, in words (`how`), and its exit
 // code; `reason` is why a table stopped early without the words that say it
 // stopped ("stopped early: "), else the same as `how`.

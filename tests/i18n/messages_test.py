@@ -37,14 +37,14 @@ CASES = [
     ("a missing save file", "command", ["--game", "{game}", "--slot", "save4", "--table", "rdata"], "stderr", {
         "C": ["velkart736-export: save4 rdata: not written: cannot open "
               "{game}/save/save4/dat/retirerikisi.dat: no such file"],
-        JA: ["velkart736-export: save4 rdata: 書き出せませんでした: "
+        JA: ["velkart736-export: 保存スロット4の引退力士: 書き出せませんでした: "
              "{game}/save/save4/dat/retirerikisi.dat を開けません: ファイルがありません"],
     }),
     ("a table written, its words in their own order", "command",
      ["--game", "{game}", "--slot", "current", "--table", "ydata", "--stdout"], "stderr", {
         "C": ["velkart736-export: current ydata: 0 rows written to standard output; "
               "complete: rekidai_yuushourikisi.dat read to its end"],
-        JA: ["velkart736-export: current ydata: 標準出力 に0行を書き出しました。"
+        JA: ["velkart736-export: 現在のゲームの優勝力士: 標準出力 に0行を書き出しました。"
              "完了: rekidai_yuushourikisi.dat を最後まで読みました"],
     }),
     ("a bad slot", "command", ["--slot", "9"], "stderr", {
@@ -150,7 +150,7 @@ class MessagesTest(unittest.TestCase):
         with open(PO, encoding="utf-8") as f:
             po = f.read()
         self.assertIn('"Plural-Forms: nplurals=1; plural=0;\\n"', po)
-        line = ("velkart736-export: current ydata: 0 rows written to 標準出力; "
+        line = ("velkart736-export: 現在のゲームの優勝力士: 0 rows written to 標準出力; "
                 "完了: rekidai_yuushourikisi.dat を最後まで読みました")
         for formula in ("nplurals=1; plural=n/0;", "nplurals=1; plural=n %;", "nplurals=1; plural=n+1;"):
             with self.subTest(formula), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
