@@ -1,8 +1,9 @@
 // page.cpp - the page's frame: its head and policy, what it says about
 // itself, and its end with the script. The tables come between, from
 // table_sink.cpp, and the records book after them; a style sheet puts the
-// about section and the records book first on the screen, and the script
-// moves them there in the document too.
+// about section and the records book first on the screen, and links at the
+// top lead there for a reader who follows the document's order. (Moving
+// them in the document from the script doubled the page's work at load.)
 #include "html/page.h"
 
 #include <algorithm>
@@ -44,7 +45,10 @@ void writeHead(HtmlWriter& out, const std::string& slotTitle) {
     html_Raw(out, scriptHash());
     html_Wrapped(out, "'\">\n<title>", slotTitle, "の記録 - Velkart736</title>\n<style>");
     html_Raw(out, kReportStyle);
-    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", slotTitle, "の記録</h1>\n</header>\n<main>\n");
+    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", slotTitle, "の記録</h1>\n");
+    html_Raw(out,
+             "<p class=\"skip\"><a href=\"#about\">このページについて</a> <a href=\"#rankings\">記録集</a> "
+             "<a href=\"#contents\">目次</a></p>\n</header>\n<main>\n");
 }
 
 // One fact of the about section's list.

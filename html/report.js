@@ -233,12 +233,6 @@
     draw(false);
   }
 
-  // The about section and the records book come first in reading order, as on the screen.
-  var main = document.querySelector("main");
-  ["records", "about", "contents"].forEach(function (id) {
-    var part = document.getElementById(id);
-    if (part) main.insertBefore(part, main.firstChild);
-  });
   document.querySelectorAll("section.table-section").forEach(setUp);
   // Every table is drawn and working from here: what scripts/bench-html times.
   performance.mark("velkart-tables-ready");
