@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "cli/outcome.h"
+#include "cli/output_file.h"
 #include "cli/system.h"
 #include "export/files.h"
 #include "i18n/i18n.h"
@@ -50,8 +51,16 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
         code = kExitFileFailed;
     } else {
         code = run({args[0], "--format", "xlsx,html", "--game", game, "--output", programFolder});
-        if (code != kExitUsage)
+        // Where the files are only when they were written; after a failure,
+        // that it failed and that the earlier files are as they were.
+        if (code == kExitOk || code == kExitStoppedEarly)
             cli_Say(i18n_Format(_("the workbooks (.xlsx) and report pages (.html) are in %s"),
+                                {cli_ShowPath(programFolder)}));
+        else if (code == kExitFileFailed && cli_FilesWritten() == 0)
+            cli_Say(_("no file was written, as the lines above say; the earlier files are left as they were"));
+        else if (code == kExitFileFailed)
+            cli_Say(i18n_Format(_("some files could not be written, as the lines above say, and their earlier "
+                                  "copies are left as they were; the others are in %s"),
                                 {cli_ShowPath(programFolder)}));
     }
     cli_WaitForKey(_("Press any key to close"));

@@ -42,6 +42,9 @@ BookAbout aboutOf(const Options& options, SaveSlot slot) {
     return about;
 }
 
+// Files put in place in this run, for the closing line of a double-click.
+int filesWritten = 0;
+
 struct TableRun {
     const TableDescription* table;
     ExportOutcome out;
@@ -107,6 +110,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
 
     // Standard output has every row that reached it, whatever happened after.
     const bool written = options.toStdout || (writer != nullptr && failure.empty());
+    if (written && !options.toStdout) ++filesWritten;
     int code = kExitOk;
     for (const TableRun& run : runs) {
         const std::string label = cli_Label(slot, *run.table);
@@ -138,4 +142,8 @@ int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot s
                                                       i18n_SystemError(ENOMEM)}));
         return kExitFileFailed;
     }
+}
+
+int cli_FilesWritten() {
+    return filesWritten;
 }

@@ -15,3 +15,5 @@
 // leaves the earlier file as it was.
 int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot slot,
                   std::span<const TableDescription* const> tables);
+// How many files cli_WriteFile has put in place in this run.
+int cli_FilesWritten();

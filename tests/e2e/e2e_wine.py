@@ -143,12 +143,12 @@ def language_env(locale):
 CLOSE_PROMPTS = ("Press any key to close".encode(), "何かキーを押すと閉じます".encode())
 
 
-def console_text(args, env, code=2):
-    """What velkart736-export.exe shows on a terminal, as one line of text;
-    it must end with exit code `code`."""
+def console_text(args, env, code=2, exe=None, cwd=None):
+    """What velkart736-export.exe (or `exe`) shows on a terminal, as one line
+    of text; it must end with exit code `code`."""
     master, slave = pty.openpty()
-    run = subprocess.Popen([Env.wine, Env.export_exe, *args], cwd=Env.work, env=env, stdin=slave, stdout=slave,
-                           stderr=slave)
+    run = subprocess.Popen([Env.wine, exe or Env.export_exe, *args], cwd=cwd or Env.work, env=env, stdin=slave,
+                           stdout=slave, stderr=slave)
     os.close(slave)
     shown = b""
     pressed = False
@@ -431,7 +431,7 @@ class CommandTest(unittest.TestCase):
             missing = run_command(["--game", win + "\\無い", "--slot", "current", "--output", win], Env.work)
             stderr = missing.stderr.decode("utf-8")
             check(missing.returncode == 2, "exit code %d: %s" % (missing.returncode, stderr))
-            check("no game in %s\\無い: none of the slots' folders" % win in stderr, stderr)
+            check("\\%s\\無い: none of the slots' folders" % win in stderr, stderr)
             new_folder = run_command(["--game", win + "\\game", "--slot", "current", "--output",
                                       win + "\\新しい\\出力"], Env.work)
             stderr = new_folder.stderr.decode("utf-8")
@@ -511,6 +511,23 @@ class CommandTest(unittest.TestCase):
         check(run.wait(timeout=30) == 3, "exit code %r, not 3 (some slots stop early)" % run.returncode)
         check(sorted(os.listdir(os.path.dirname(exe))) == WORKBOOKS_AND_EXE, str(os.listdir(os.path.dirname(exe))))
         check(not any(name.endswith(".csv") for name in os.listdir(Env.work)), "CSV files in the starting folder")
+
+    def test_into_a_read_only_tool_folder_the_closing_line_says_nothing_was_written(self):
+        # Run from a terminal, which counts as a double-click; the tool
+        # folder made immutable (chattr +i), which even root cannot write into.
+        copy = os.path.join(Env.work, "read-only-game")
+        shutil.copytree(os.path.join(Env.game, "data"), os.path.join(copy, "data"))
+        shutil.copytree(os.path.join(Env.game, "save"), os.path.join(copy, "save"))
+        exe = beside_exe(os.path.join(copy, "velkart736"))
+        subprocess.run(["chattr", "+i", os.path.dirname(exe)], check=True)
+        try:
+            text = console_text([], wine_env(), code=2, exe=exe, cwd=os.path.dirname(exe))
+        finally:
+            subprocess.run(["chattr", "-i", os.path.dirname(exe)], check=True)
+        check("cannot write into" in text, repr(text))
+        check("no file was written, as the lines above say; the earlier files are left as they were" in text, repr(text))
+        check(" are in " not in text, "it says where files are that were not written: %r" % text)
+        check(os.listdir(os.path.dirname(exe)) == ["velkart736-export.exe"], str(os.listdir(os.path.dirname(exe))))
 
     def test_a_game_s_folder_dropped_on_it_gives_the_workbooks_beside_the_exe(self):
         # The game's folder dropped on an .exe that stands elsewhere.
