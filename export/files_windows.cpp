@@ -4,6 +4,7 @@
 #include "export/files.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -60,22 +61,65 @@ std::wstring widePath(const std::string& path, std::size_t longer = 0) {
     return L"\\\\?\\" + full;
 }
 
-// Removes every file in `folder`, then the folder. A file some handle
-// still holds (the library's temporary files, open until the process ends)
-// is only marked for removal and keeps the folder; then the folder is
-// opened to be removed as well once the last handle on it closes, which
-// the end of the process does after the files' handles.
-void removeFolder(const std::wstring& folder, bool atProcessEnd) {
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+// The folder a path names in full, without a "\\?\" in front, as
+// GetFinalPathNameByHandleW gives a file's; empty when it cannot tell.
+std::wstring fullFolder(const std::wstring& folder) {
+    const DWORD size = GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return L"";
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(folder.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return L"";
+    full.resize(length);
+    if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
+    return full + L"\\";
+}
+
+// Closes the C runtime's descriptors on files in `folder` (the full path
+// that fullFolder gives): the library's temporary files are made
+// delete-on-close, and go now, not when the process ends in an order no
+// one promises.
+void closeFilesIn(const std::wstring& folder) {
+    std::wstring name(32768, L'\0');
+    for (int fd = 3; fd < _getmaxstdio(); ++fd) {
+        const intptr_t handle = _get_osfhandle(fd);
+        if (handle == -1 || handle == -2) continue;
+        const DWORD length = GetFinalPathNameByHandleW(reinterpret_cast<HANDLE>(handle), name.data(),
+                                                       static_cast<DWORD>(name.size()), VOLUME_NAME_DOS);
+        if (length == 0 || length >= name.size()) continue;
+        std::wstring_view path(name.data(), length);
+        if (path.rfind(L"\\\\?\\", 0) == 0) path.remove_prefix(4);
+        if (path.size() > folder.size() && CompareStringOrdinal(path.data(), static_cast<int>(folder.size()),
+                                                                folder.data(), static_cast<int>(folder.size()),
+                                                                TRUE) == CSTR_EQUAL)
+            _close(fd);
     }
-    if (RemoveDirectoryW(folder.c_str()) || !atProcessEnd) return;
+}
+
+// Removes every file in `folder`, then the folder. At the process's end
+// the main thread may still hold files there open and make new ones: they
+// are closed, and the removal tried again, until the folder is gone (then
+// nothing more can be made in it). A handle no descriptor names keeps it:
+// then the folder is opened to be removed as well once the last handle on
+// it closes, which the end of the process does, most often after the files'.
+void removeFolder(const std::wstring& folder, bool atProcessEnd) {
+    constexpr int kAttempts = 50;
+    constexpr DWORD kPauseMs = 10;
+    const std::wstring full = atProcessEnd ? fullFolder(folder) : L"";
+    for (int attempt = 1;; ++attempt) {
+        if (!full.empty()) closeFilesIn(full);
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        if (RemoveDirectoryW(folder.c_str()) || !atProcessEnd) return;
+        if (attempt == kAttempts || GetLastError() != ERROR_DIR_NOT_EMPTY) break;
+        Sleep(kPauseMs);
+    }
     // Left open on purpose: the process ends next.
     CreateFileW(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
