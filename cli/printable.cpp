@@ -36,16 +36,6 @@ void appendHex(std::string& text, unsigned char byte) {
     text += kDigits[byte & 0x0F];
 }
 
-// East Asian wide and fullwidth characters, as terminals lay them out.
-bool wide(std::uint32_t code) {
-    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0x303E) ||
-           (code >= 0x3041 && code <= 0x33FF) || (code >= 0x3400 && code <= 0x4DBF) ||
-           (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xA000 && code <= 0xA4CF) ||
-           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
-}
-
 }  // namespace
 
 std::string cli_Printable(const std::string& text) {
@@ -67,26 +57,4 @@ std::string cli_Printable(const std::string& text) {
         at += length;
     }
     return shown;
-}
-
-std::size_t cli_Columns(const std::string& text) {
-    std::size_t columns = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t at = 0; at < text.size();) {
-        std::uint32_t code = 0;
-        const std::size_t length = characterAt(bytes + at, text.size() - at, code);
-        columns += length != 0 && wide(code) ? 2u : 1u;
-        at += length != 0 ? length : 1;
-    }
-    return columns;
-}
-
-std::string cli_PadRight(const std::string& text, std::size_t columns) {
-    const std::size_t taken = cli_Columns(text);
-    return taken >= columns ? text : text + std::string(columns - taken, ' ');
-}
-
-std::string cli_PadLeft(const std::string& text, std::size_t columns) {
-    const std::size_t taken = cli_Columns(text);
-    return taken >= columns ? text : std::string(columns - taken, ' ') + text;
 }
