@@ -234,11 +234,10 @@ bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Book
     worksheet_freeze_panes(sheet, 1, 0);
     if (charted == 0) return true;
     // The stables come sorted by 優勝回数: the first rows are the chart's.
-    lxw_chart* chart = newChart(workbook, LXW_CHART_BAR, "優勝回数の多い部屋（上位10）", "部屋ID", "優勝回数");
+    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, "優勝回数の多い部屋（上位10）", "部屋ID", "優勝回数");
     const auto last = static_cast<lxw_row_t>(std::min(charted, kStablesCharted));
     if (chart == nullptr || addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, "優勝回数") == nullptr)
         return false;
-    chart_axis_set_reverse(chart->x_axis);  // the most at the top
     return place(workbook, sheet, 1, chartAt, chart);
 }
 
