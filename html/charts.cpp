@@ -164,6 +164,19 @@ void writeNumbers(HtmlWriter& out, const HtmlChart& chart) {
     html_Raw(out, "</tbody></table>");
 }
 
+// Opens a chart's figure and its SVG, titled and described for a screen
+// reader as for the eye: every chart of the page starts the same way.
+void openFigure(HtmlWriter& out, const std::string& id, const std::string& title, const std::string& description) {
+    html_Raw(out, "<figure class=\"chart\"><figcaption>");
+    html_Text(out, title);
+    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) +
+                      " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
+                      html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " + id +
+                      "-desc\" font-family=\"sans-serif\"><title id=\"" + id + "-title\">");
+    html_Text(out, title);
+    html_Wrapped(out, "</title><desc id=\"" + id + "-desc\">", description, "</desc>");
+}
+
 }  // namespace
 
 std::string html_Number(double value, int decimals) {
@@ -183,14 +196,8 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
     }
     const double cellWidth = (kWidth - kLeft - kRight) / static_cast<double>(columns);
     const double cellHeight = (kHeight - kTop - kBottom) / static_cast<double>(rows);
-    html_Raw(out, "<figure class=\"chart\"><figcaption>");
-    html_Text(out, grid.title);
-    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) +
-                      " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
-                      html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + grid.id + "-title " + grid.id +
-                      "-desc\" font-family=\"sans-serif\"><title id=\"" + grid.id + "-title\">");
-    html_Text(out, grid.title);
-    html_Wrapped(out, "</title><desc id=\"" + grid.id + "-desc\">", grid.description, "</desc><g fill=\"#0072B2\">");
+    openFigure(out, grid.id, grid.title, grid.description);
+    html_Raw(out, "<g fill=\"#0072B2\">");
     for (std::size_t y = 0; y < rows; ++y) {
         for (std::size_t x = 0; x < columns; ++x) {
             const std::uint64_t count = grid.counts[y * columns + x];
@@ -259,14 +266,7 @@ void html_Chart(HtmlWriter& out, const HtmlChart& chart, const char* empty) {
     }
     Plot plot{chart.min, chart.max};
     if (!(plot.max > plot.min)) plot.max = plot.min + 1;
-    html_Raw(out, "<figure class=\"chart\"><figcaption>");
-    html_Text(out, chart.title);
-    html_Raw(out, "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + html_Number(kWidth, 0) +
-                      " " + html_Number(kHeight, 0) + "\" width=\"" + html_Number(kWidth, 0) + "\" height=\"" +
-                      html_Number(kHeight, 0) + "\" role=\"img\" aria-labelledby=\"" + chart.id + "-title " + chart.id +
-                      "-desc\" font-family=\"sans-serif\"><title id=\"" + chart.id + "-title\">");
-    html_Text(out, chart.title);
-    html_Wrapped(out, "</title><desc id=\"" + chart.id + "-desc\">", chart.description, "</desc>");
+    openFigure(out, chart.id, chart.title, chart.description);
     writeAxes(out, chart, plot);
     if (chart.line)
         writeLines(out, chart, plot);
