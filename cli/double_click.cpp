@@ -39,29 +39,34 @@ bool gameToRead(const std::vector<std::string>& args, const std::string& program
 }  // namespace
 
 int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string& programFolder,
-                         int (*run)(const std::vector<std::string>& args)) {
+                         int (*run)(const std::vector<std::string>& args, bool doubleClick)) {
     std::string game;
     int code;
+    // A console is 80 columns wide: every line but a folder's fits them,
+    // without the program's name in front, and says no path of its own.
+    auto say = [](const std::string& line) { cli_WriteError(line + "\n"); };
     if (!gameToRead(args, programFolder, game)) {
-        code = run(args);
+        code = run(args, false);
     } else if (!holdsGame(game)) {
-        cli_Say(i18n_Format(_("no game found in %s: it has no data or save folder. Put this folder beside the "
-                          "game's data and save folders, or drop the game's folder on %s"),
-                        {cli_ShowPath(game), std::string(kProgram) + ".exe"}));
+        say(_("no game found: this folder has no data or save folder:"));
+        say("  " + cli_ShowPath(game));
+        say(_("put the tool's folder beside the game's data and save folders,"));
+        say(i18n_Format(_("or drop the game's folder on %s"), {std::string(kProgram) + ".exe"}));
         code = kExitFileFailed;
     } else {
-        code = run({args[0], "--format", "xlsx,html", "--game", game, "--output", programFolder});
+        say(i18n_Format(_("game folder: %s"), {cli_ShowPath(game)}));
+        say(i18n_Format(_("tool folder: %s"), {cli_ShowPath(programFolder)}));
+        code = run({args[0], "--format", "xlsx,html", "--game", game, "--output", programFolder}, true);
         // Where the files are only when they were written; after a failure,
         // that it failed and that the earlier files are as they were.
-        if (code == kExitOk || code == kExitStoppedEarly)
-            cli_Say(i18n_Format(_("the workbooks (.xlsx) and report pages (.html) are in %s"),
-                                {cli_ShowPath(programFolder)}));
-        else if (code == kExitFileFailed && cli_FilesWritten() == 0)
-            cli_Say(_("no file was written, as the lines above say; the earlier files are left as they were"));
-        else if (code == kExitFileFailed)
-            cli_Say(i18n_Format(_("some files could not be written, as the lines above say, and their earlier "
-                                  "copies are left as they were; the others are in %s"),
-                                {cli_ShowPath(programFolder)}));
+        if (code == kExitOk || code == kExitStoppedEarly) {
+            say(_("the workbooks (.xlsx) and report pages (.html) are in the tool folder"));
+        } else if (code == kExitFileFailed && cli_FilesWritten() == 0) {
+            say(_("no file was written; the earlier files are left as they were"));
+        } else if (code == kExitFileFailed) {
+            say(_("some files could not be written; their earlier copies are left as they were"));
+            say(_("the others are in the tool folder"));
+        }
     }
     cli_WaitForKey(_("Press any key to close"));
     return code;

@@ -12,6 +12,7 @@
 // folder dropped on the .exe, read as the game's), every slot's workbook
 // into `programFolder`, where the lines say the workbooks are; with other
 // arguments, as they ask. Either way it then waits for a key, so the
-// console stays until the player has read it. Answers the exit code.
+// console stays until the player has read it. `run` told `doubleClick`
+// says a line per slot, short enough for the console. Answers the exit code.
 int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string& programFolder,
-                         int (*run)(const std::vector<std::string>& args));
+                         int (*run)(const std::vector<std::string>& args, bool doubleClick));

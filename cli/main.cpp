@@ -83,9 +83,10 @@ std::string wholePath(const std::string& folder) {
 }
 
 // The command on its arguments; answers its exit code.
-int runCommand(const std::vector<std::string>& args) {
+int runCommand(const std::vector<std::string>& args, bool doubleClick) {
     Options options;
     if (const int code = cli_ParseArguments(args, options); code != -1) return code;
+    options.doubleClick = doubleClick;
     cli_EndOnSignals();
     // Said once, before anything is made: run in the game's own folder, the
     // default ".." is the folder above the game, and every slot would fail.
@@ -98,7 +99,10 @@ int runCommand(const std::vector<std::string>& args) {
     if (options.toStdout) {
         cli_BinaryStandardOutput();
     } else if (const std::string fault = outputFolderFault(options.output); !fault.empty()) {
-        cli_Say(i18n_Format(_("cannot write into %s: %s"), {cli_ShowPath(options.output), fault}));
+        if (options.doubleClick)
+            cli_WriteError(i18n_Format(_("cannot write into the tool folder: %s"), {fault}) + "\n");
+        else
+            cli_Say(i18n_Format(_("cannot write into %s: %s"), {cli_ShowPath(options.output), fault}));
         return kExitFileFailed;
     }
     for (const OutputFormat* format : options.formats)
@@ -106,7 +110,10 @@ int runCommand(const std::vector<std::string>& args) {
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {
-            cli_Say(i18n_Format(_("%s: skipped, an unused save slot (none of its three files exists)"), {cli_SlotLabel(slot)}));
+            if (options.doubleClick)
+                cli_WriteError(i18n_Format(_("%s: unused"), {cli_SlotName(slot)}) + "\n");
+            else
+                cli_Say(i18n_Format(_("%s: skipped, an unused save slot (none of its three files exists)"), {cli_SlotLabel(slot)}));
             continue;
         }
         for (const OutputFormat* format : options.formats) {
@@ -117,6 +124,7 @@ int runCommand(const std::vector<std::string>& args) {
             for (const TableDescription* const& table : options.tables)
                 code = cli_Worse(code, cli_WriteFile(options, *format, slot, {&table, 1}));
         }
+        if (options.doubleClick) cli_SaySlotSummary(slot);
     }
     return code;
 }
@@ -129,7 +137,7 @@ int cli_Main(const std::vector<std::string>& args) {
     try {
         if (std::string programFolder; cli_StartedAlone(programFolder))
             return cli_RunDoubleClicked(args, programFolder, runCommand);
-        return runCommand(args);
+        return runCommand(args, false);
     } catch (const std::bad_alloc&) {
         files_RemoveStagedOutputs();
         cli_Say(i18n_SystemError(ENOMEM));

@@ -17,6 +17,7 @@ struct Options {
     std::vector<const OutputFormat*> formats;  // asked for: the default format unless --format names another
     std::string output = ".";
     bool toStdout = false, outputGiven = false;
+    bool doubleClick = false;  // one short line per slot instead of a line per table
 };
 
 // Exit codes; a worse one wins: 2 over 3 over 0.

@@ -2,6 +2,8 @@
 // its slot, its table, the rows written and how it ended.
 #include "cli/outcome.h"
 
+#include <string>
+
 #include "cli/system.h"
 #include "export/files.h"
 #include "export/records_book.h"
@@ -120,4 +122,28 @@ void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::str
 
 void cli_SayNotWritten(const std::string& label, const std::string& why) {
     cli_Say(i18n_Format(_("%s: not written: %s"), {label, why}));
+}
+
+std::string cli_ShortReason(const TableDescription& table, const ExportOutcome& out, int code) {
+    if (code == kExitOk) return "";
+    if (code == kExitFileFailed && out.status == kExportInputFailed) return _("cannot open the game's files");
+    if (code == kExitFileFailed && out.status == kExportFinished) return _("cannot read the game's files");
+    if (code == kExitFileFailed) return _("could not be written");
+    if (out.last == kRecordCut) return _("stopped early: a record is cut short");
+    if (out.reason == kEndIdMismatch) return _("stopped early: the wrestler identifiers differ");
+    return i18n_Format(_("stopped early: %s ended before %s"),
+                       {export_InputFile(out.file).name, export_InputFile(table.inputs.front()).name});
+}
+
+std::string cli_SlotName(SaveSlot slot) {
+    return slot == 0 ? std::string(_("current game")) : i18n_Format(_("save slot %s"), {std::to_string(slot)});
+}
+
+std::string cli_TableRows(const TableDescription& table, std::uint64_t rows) {
+    const std::string name = table.name, count = std::to_string(rows);
+    // TRANSLATORS: the rows of the retired wrestlers' table (Rdata, 引退力士)
+    if (name == "Rdata") return i18n_Format(i18n_Plural("%s retired", "%s retired", rows), {count});
+    // TRANSLATORS: the rows of the champions' table (Ydata, 優勝力士)
+    if (name == "Ydata") return i18n_Format(i18n_Plural("%s champion", "%s champions", rows), {count});
+    return name + " " + count;
 }

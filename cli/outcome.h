@@ -31,3 +31,11 @@ int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescri
 void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how);
 // The line for a table that left no file, and why.
 void cli_SayNotWritten(const std::string& label, const std::string& why);
+// Why a table stopped early or failed, short enough for a double-click's
+// console: no path, no byte offset; empty when it ended normally.
+std::string cli_ShortReason(const TableDescription& table, const ExportOutcome& out, int code);
+// A slot as the double-click window names it: "save slot 1", 「保存スロット1」.
+std::string cli_SlotName(SaveSlot slot);
+// A table's rows as a double-click's slot line says them: "40 retired",
+// 「引退力士40行」, as the workbook names the table.
+std::string cli_TableRows(const TableDescription& table, std::uint64_t rows);

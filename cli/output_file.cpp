@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/outcome.h"
@@ -45,12 +46,42 @@ BookAbout aboutOf(const Options& options, SaveSlot slot) {
 // Files put in place in this run, for the closing line of a double-click.
 int filesWritten = 0;
 
+// What a double-click's slot line says, gathered file by file.
+struct SlotSummary {
+    std::string files, reason;
+    std::vector<std::pair<const TableDescription*, std::uint64_t>> rows;
+    bool failed = false;
+};
+SlotSummary summary;
+
 struct TableRun {
     const TableDescription* table;
     ExportOutcome out;
     std::string how;
     int code;
+    bool ran;  // read, rather than left out by the file's own failure
 };
+
+// Keeps a file's outcome for the slot's line: its name when put in place,
+// each table's rows once, and the first reason it did not end normally.
+void gather(const OutputFormat& format, SaveSlot slot, std::span<const TableDescription* const> tables,
+            bool written, const std::vector<TableRun>& runs) {
+    const std::string name = format.fileName(slot, *tables.front());
+    // TRANSLATORS: a slot's two files: "velkart736-save1.xlsx and .html"
+    if (written)
+        summary.files = summary.files.empty() ? name : i18n_Format(_("%s and %s"), {summary.files, name.substr(name.rfind('.'))});
+    for (const TableRun& run : runs) {
+        bool known = false;
+        for (const auto& row : summary.rows) known = known || row.first == run.table;
+        if (!known && written && hasPart(run.out)) summary.rows.push_back({run.table, run.out.rows});
+        const int code = written && hasPart(run.out) ? run.code : kExitFileFailed;
+        if (code == kExitFileFailed) summary.failed = true;
+        if (summary.reason.empty())
+            summary.reason = run.ran && run.code != kExitOk ? cli_ShortReason(*run.table, run.out, run.code)
+                             : code != kExitOk              ? _("could not be written")
+                                                            : "";
+    }
+}
 
 int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
               std::span<const TableDescription* const> tables) {
@@ -74,10 +105,11 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
     std::vector<TableRun> runs;
     bool anyPart = false, partFailed = false;
     for (const TableDescription* table : tables) {
-        TableRun run{table, {}, failure, kExitFileFailed};
+        TableRun run{table, {}, failure, kExitFileFailed, false};
         // Once a part failed there will be no file: the tables after it are not read.
         if (writer != nullptr && !partFailed) {
             const RowSink sink = book != nullptr ? export_BookSink(*book, format.sink(writer)) : format.sink(writer);
+            run.ran = true;
             run.out = export_WriteTable(*table, slot, options.game, sink, ExportProgress{});
             std::string reason;
             run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how, reason);
@@ -112,6 +144,12 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
     const bool written = options.toStdout || (writer != nullptr && failure.empty());
     if (written && !options.toStdout) ++filesWritten;
     int code = kExitOk;
+    if (options.doubleClick) {
+        gather(format, slot, tables, written, runs);
+        for (const TableRun& run : runs)
+            code = cli_Worse(code, written && hasPart(run.out) ? run.code : kExitFileFailed);
+        return code;
+    }
     for (const TableRun& run : runs) {
         const std::string label = cli_Label(slot, *run.table);
         if (written && (options.toStdout || hasPart(run.out))) {
@@ -127,6 +165,20 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
 }
 
 }  // namespace
+
+void cli_SaySlotSummary(SaveSlot slot) {
+    std::string rows;
+    for (const auto& [table, count] : summary.rows)
+        rows += (rows.empty() ? "" : _(", ")) + cli_TableRows(*table, count);
+    std::string line = summary.files.empty() ? std::string(_("no file")) : summary.files;
+    // TRANSLATORS: a double-click's slot line: "save slot 1: velkart736-save1.xlsx
+    // and .html; 40 retired, 27 champions"; it fits 80 columns in English.
+    if (!rows.empty()) line = i18n_Format(_("%s; %s"), {line, rows});
+    if (summary.failed && summary.reason.empty()) summary.reason = _("could not be written");
+    cli_WriteError(cli_SlotName(slot) + ": " + line + "\n  " +
+                   (summary.reason.empty() ? std::string(_("complete")) : summary.reason) + "\n");
+    summary = SlotSummary{};
+}
 
 int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot slot,
                   std::span<const TableDescription* const> tables) {

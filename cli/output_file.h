@@ -17,3 +17,6 @@ int cli_WriteFile(const Options& options, const OutputFormat& format, SaveSlot s
                   std::span<const TableDescription* const> tables);
 // How many files cli_WriteFile has put in place in this run.
 int cli_FilesWritten();
+// Double-click mode: the slot's line (its files, each table's rows, how it
+// ended) from what cli_WriteFile gathered, then forgets it.
+void cli_SaySlotSummary(SaveSlot slot);
