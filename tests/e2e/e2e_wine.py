@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 
 from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, locale_path,
@@ -146,6 +147,12 @@ CLOSE_PROMPTS = ("Press any key to close".encode(), "何かキーを押すと閉
 def console_text(args, env, code=2, exe=None, cwd=None):
     """What velkart736-export.exe (or `exe`) shows on a terminal, as one line
     of text; it must end with exit code `code`."""
+    return "".join(console_lines(args, env, code, exe, cwd))
+
+
+def console_lines(args, env, code=2, exe=None, cwd=None):
+    """What velkart736-export.exe (or `exe`) shows on a terminal, line by
+    line as its 80-column console shows them (a longer line is two)."""
     master, slave = pty.openpty()
     run = subprocess.Popen([Env.wine, exe or Env.export_exe, *args], cwd=cwd or Env.work, env=env, stdin=slave,
                            stdout=slave, stderr=slave)
@@ -169,7 +176,35 @@ def console_text(args, env, code=2, exe=None, cwd=None):
     check(run.wait(timeout=60) == code, "exit code %s" % run.returncode)
     # The console wraps long lines and may move the cursor over blanks.
     text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), shown.decode("utf-8", "replace"))
-    return re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r*\n|\r", "", text)
+    return re.sub(r"\x1b\[[0-9?;]*[A-Za-z]|\r", "", text).split("\n")
+
+
+def columns(line):
+    """The columns `line` takes on a console: an East Asian wide character two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def game_copy(name, slots):
+    """A game under Env.work/`name` whose slots are those of the suite's
+    game that `slots` maps them to (0 the game in progress); answers it."""
+    copy = os.path.join(Env.work, name)
+    folder = lambda slot: "data" if slot == 0 else os.path.join("save", "save%d" % slot)
+    for slot, source in slots.items():
+        shutil.copytree(os.path.join(Env.game, folder(source)), os.path.join(copy, folder(slot)))
+    os.makedirs(os.path.join(copy, "save"), exist_ok=True)
+    return copy
+
+
+def expected_rows(slot):
+    """Each table's rows the suite's game gives for `slot`: (Rdata, Ydata)."""
+    def rows(name):
+        with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
+            return f.read().count(b"\n") - 1
+    return rows("Rdata.csv"), rows("Ydata.csv")
 
 
 def run_command(args, folder, timeout=60):
@@ -524,10 +559,61 @@ class CommandTest(unittest.TestCase):
             text = console_text([], wine_env(), code=2, exe=exe, cwd=os.path.dirname(exe))
         finally:
             subprocess.run(["chattr", "-i", os.path.dirname(exe)], check=True)
-        check("cannot write into" in text, repr(text))
-        check("no file was written, as the lines above say; the earlier files are left as they were" in text, repr(text))
+        check("cannot write into the tool folder: " in text, repr(text))
+        check("no file was written; the earlier files are left as they were" in text, repr(text))
         check(" are in " not in text, "it says where files are that were not written: %r" % text)
         check(os.listdir(os.path.dirname(exe)) == ["velkart736-export.exe"], str(os.listdir(os.path.dirname(exe))))
+
+    def test_by_double_click_a_line_per_slot_that_fits_80_columns_below_the_two_folders(self):
+        # Run from a terminal, which counts as a double-click: a whole game
+        # (the game in progress and save slot 1 a copy of it, four slots
+        # unused) in English, the suite's game (every
+        # save slot stops early, each for its own reason) in Japanese, and
+        # a folder with no game. Every line but a folder's fits 80 columns,
+        # a Japanese character taking two; a longer one would wrap into two
+        # lines and no longer match.
+        def slot_line(title, slot, rows_format, tail, rows_of=None):
+            rdata, ydata = expected_rows(slot if rows_of is None else rows_of)
+            name = "velkart736-%s" % SLOT_NAMES[slot]
+            return [title + ": " + rows_format % (name, rdata, ydata), "  " + tail]
+        english = "%s.xlsx and .html; %d retired, %d champions"
+        japanese = "%s.xlsx と .html、引退力士%d行、優勝力士%d行"
+        cut = "途中で止まりました: レコードが途切れています"
+        cases = [
+            ("whole-game", {0: 0, 1: 0}, wine_env(), 0, lambda game, tool: [
+                "game folder: " + windows_path(game), "tool folder: " + windows_path(tool),
+                *slot_line("current game", 0, english, "complete"),
+                *slot_line("save slot 1", 1, english, "complete", rows_of=0),
+                *["save slot %d: unused" % slot for slot in range(2, 6)],
+                "the workbooks (.xlsx) and report pages (.html) are in the tool folder",
+                "Press any key to close"]),
+            ("stopping-game", {slot: slot for slot in range(6)}, language_env(JAPANESE), 3, lambda game, tool: [
+                "ゲームのフォルダー: " + windows_path(game), "ツールのフォルダー: " + windows_path(tool),
+                *slot_line("現在のゲーム", 0, japanese, "最後まで書き出しました"),
+                *slot_line("保存スロット1", 1, japanese, cut),
+                *slot_line("保存スロット2", 2, japanese, cut),
+                *slot_line("保存スロット3", 3, japanese, "途中で止まりました: 力士IDが食い違っています"),
+                *slot_line("保存スロット4", 4, japanese, cut),
+                *slot_line("保存スロット5", 5, japanese,
+                           "途中で止まりました: r_kiroku.dat が retirerikisi.dat より先に終わっています"),
+                "ブック（.xlsx）とレポート（.html）はツールのフォルダーにあります",
+                "何かキーを押すと閉じます"]),
+            ("no-game", {}, language_env(JAPANESE), 2, lambda game, tool: [
+                "ゲームが見つかりません。次のフォルダーには data も save もありません:",
+                "  " + windows_path(game),
+                "このツールのフォルダーをゲームの data と save の隣に置くか、",
+                "ゲームのフォルダーを velkart736-export.exe にドロップしてください",
+                "何かキーを押すと閉じます"]),
+        ]
+        for name, slots, env, code, expected in cases:
+            with self.subTest(game=name):
+                game = game_copy(name, slots) if slots else os.path.join(Env.work, name)
+                exe = beside_exe(os.path.join(game, "velkart736"))
+                lines = [line.rstrip() for line in console_lines([], env, code=code, exe=exe, cwd=os.path.dirname(exe))]
+                lines = [line for line in lines if line]
+                check(lines == expected(game, os.path.dirname(exe)), "\n".join(lines))
+                wide = [line for line in lines if columns(line) > 80 and windows_path(game) not in line]
+                check(not wide, "over 80 columns: %r" % wide)
 
     def test_a_game_s_folder_dropped_on_it_gives_the_workbooks_beside_the_exe(self):
         # The game's folder dropped on an .exe that stands elsewhere.
