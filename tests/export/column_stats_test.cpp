@@ -66,7 +66,8 @@ TEST(ColumnStats, TextsAreTalliedByValueAndMeasuredAsShown) {
 
 TEST(ColumnStats, TheTallyStopsAtItsLimitButKeepsCounting) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i <= kMaxTally; ++i) names.push_back("t" + std::to_string(i));
+    // Appended, not "t" + ...: g++ 12 at -O2 takes that insert for an overlapping copy (-Wrestrict).
+    for (std::size_t i = 0; i <= kMaxTally; ++i) names.push_back(std::string("t").append(std::to_string(i)));
     std::vector<std::vector<CellValue>> rows;
     for (const std::string& name : names) rows.push_back({text(name.c_str())});
     rows.push_back({text(names.front().c_str())});
