@@ -108,9 +108,13 @@ BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind,
     const std::int64_t largest = bucketValues(tally.buckets.rbegin()->first).second;
     // The 1st and 99th percentiles by position: short of the smallest and
     // largest value of any table of more than one row.
+    // Of two values the 1st percentile's position lies past the 99th's:
+    // the two positions are then taken in order, and the bulk is both.
     const auto last = static_cast<double>(tally.count - 1);
-    std::int64_t low = bucketValues(bucketAt(tally, static_cast<std::uint64_t>(std::ceil(kBulkLow * last)))).first;
-    std::int64_t high = bucketValues(bucketAt(tally, static_cast<std::uint64_t>(std::floor(kBulkHigh * last)))).second;
+    const auto lowAt = static_cast<std::uint64_t>(std::ceil(kBulkLow * last));
+    const auto highAt = static_cast<std::uint64_t>(std::floor(kBulkHigh * last));
+    std::int64_t low = bucketValues(bucketAt(tally, std::min(lowAt, highAt))).first;
+    std::int64_t high = bucketValues(bucketAt(tally, std::max(lowAt, highAt))).second;
     // An end value no further out than half the bulk's span is no outlier:
     // the chart keeps it.
     const double reach = std::max<double>(1, static_cast<double>(high - low)) * kOutlierReach;

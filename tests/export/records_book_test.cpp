@@ -353,6 +353,19 @@ std::uint64_t sum(const std::vector<std::uint64_t>& counts) {
     return total;
 }
 
+// With two values the 1st percentile's position lies past the 99th's: the
+// bulk is then both, not a range that ends before it starts.
+TEST(RecordsBook, TwoValuesMakeAHistogramOfBoth) {
+    const RecordsBook book = bookOf({Wrestler{.id = 1, .wins = 300, .losses = 100, .height = 170, .weight = 100},
+                                     Wrestler{.id = 2, .wins = 100, .losses = 300, .height = 190, .weight = 160}});
+    for (const BookHistogram* histogram : {&book.height, &book.weight, &book.ratio}) {
+        EXPECT_EQ(histogram->values, 2u);
+        EXPECT_EQ(sum(histogram->counts), 2u);
+        EXPECT_EQ(histogram->below + histogram->above, 0u);
+        EXPECT_LE(histogram->counts.size(), 40u);
+    }
+}
+
 TEST(RecordsBook, OneAbsurdWeightStaysOutsideTheBulk) {
     std::vector<Wrestler> wrestlers;
     for (std::int32_t i = 0; i < 200; ++i)
