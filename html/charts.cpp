@@ -43,6 +43,15 @@ struct Plot {
     }
 };
 
+// The two axes' titles, under the plot and above it, closing the axes'
+// group: the same place on every chart of the page.
+void writeAxisTitles(HtmlWriter& out, const std::string& across, const std::string& up) {
+    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
+                      html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
+    html_Text(out, across);
+    html_Wrapped(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">", up, "</text></g>");
+}
+
 void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
     const double step = roundStep(plot.max - plot.min);
     const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
@@ -74,11 +83,7 @@ void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
     html_Raw(out, "\" y2=\"");
     number(out, plot.y(plot.min));
     html_Raw(out, "\" stroke=\"#333\"/>");
-    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
-                      html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
-    html_Text(out, chart.categoryTitle);
-    html_Wrapped(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">", chart.valueTitle,
-                 "</text></g>");
+    writeAxisTitles(out, chart.categoryTitle, chart.valueTitle);
 }
 
 void writeBars(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
@@ -226,11 +231,8 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
         html_Text(out, grid.yLabels[y]);
         html_Raw(out, "</text>");
     }
-    html_Raw(out, "<text x=\"" + html_Number((kLeft + kWidth - kRight) / 2, 0) + "\" y=\"" +
-                      html_Number(kHeight - 12, 0) + "\" text-anchor=\"middle\">");
-    html_Text(out, grid.xTitle);
-    html_Wrapped(out, "</text><text x=\"12\" y=\"" + html_Number(kTop - 10, 0) + "\">", grid.yTitle,
-                 "</text></g></svg>");
+    writeAxisTitles(out, grid.xTitle, grid.yTitle);
+    html_Raw(out, "</svg>");
     // Its numbers: a row per y bin, a column per x bin.
     html_Wrapped(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>", grid.title, "の数値（行: ");
     html_Text(out, grid.yTitle);
