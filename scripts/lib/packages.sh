@@ -19,6 +19,10 @@ need_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-ipafont-gothic
     libxlsxwriter-dev libminizip-dev python3 gettext liburing-dev)
 
+# What a build with the tests needs besides (libfuse3: the modelled hard disk
+# that every such build compiles).
+TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev libfuse3-dev)
+
 # project_version BUILD_DIR: the version project() set in that build.
 project_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
