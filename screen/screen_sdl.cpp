@@ -13,7 +13,8 @@
 //                         end the loop
 //   block                 poll on the display connection
 //   drawing               software back buffer blitted to the window surface
-//   text                  CP932 -> UTF-32 per character, Solid glyphs cached;
+//   text                  CP932 -> UTF-32 per character, Solid glyphs cached,
+//                         read from the face's file mapped into memory;
 //                         a font but the default opened at its first text
 //   input                 SDL scancodes are USB HID usage IDs already; pads
 //                         through SDL's joystick events, opened after the
@@ -36,6 +37,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -43,6 +46,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -57,6 +61,8 @@ struct SdlState {
     std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
     std::string fontFile;
     long fontIndex = 0;
+    void* fontData = nullptr;  // the face's file, mapped; null when it could not be
+    std::size_t fontBytes = 0;
     iconv_t sjisToUtf32 = reinterpret_cast<iconv_t>(-1);
     int lockFd = -1;
     Display* display = nullptr;  // X11 only; null under Wayland
@@ -221,9 +227,29 @@ static int sdl_FindJapaneseFace() {
     return -1;
 }
 
+// Maps the face's file, so that FreeType reads each glyph from memory:
+// read through a file stream, every glyph cost a seek and a read, most of
+// the time the menu's first frame spent on its text. Without the mapping
+// the faces are opened from the file.
+static void sdl_MapFace() {
+    const int fd = open(sdl.fontFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+        void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            sdl.fontData = data;
+            sdl.fontBytes = static_cast<std::size_t>(info.st_size);
+        }
+    }
+    close(fd);
+}
+
 // The default face at `size`, always bold (weight 600), or null.
 static TTF_Font* sdl_OpenFace(int size) {
-    TTF_Font* face = TTF_OpenFontIndex(sdl.fontFile.c_str(), size, sdl.fontIndex);
+    SDL_RWops* memory = sdl.fontData ? SDL_RWFromConstMem(sdl.fontData, static_cast<int>(sdl.fontBytes)) : nullptr;
+    TTF_Font* face = memory ? TTF_OpenFontIndexRW(memory, 1, size, sdl.fontIndex)
+                            : TTF_OpenFontIndex(sdl.fontFile.c_str(), size, sdl.fontIndex);
     if (!face) return nullptr;
     TTF_SetFontStyle(face, TTF_STYLE_BOLD);
     TTF_SetFontHinting(face, TTF_HINTING_MONO);
@@ -258,6 +284,7 @@ static SdlTextOpen sdl_OpenText() {
     sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
     if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0) return kTextFailed;
     if (sdl_FindJapaneseFace() != 0) return kTextNoFace;
+    sdl_MapFace();
     return platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) == 0 ? kTextOpened
                                                                                                 : kTextFailed;
 }
@@ -385,6 +412,7 @@ int platform_Close() {
     for (TTF_Font* font : sdl.fonts)
         if (font) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
+    if (sdl.fontData) munmap(sdl.fontData, sdl.fontBytes);
     if (sdl.fontconfigOpened) FcFini();  // what FcInit read, which nothing else frees
     if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
     if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
