@@ -12,7 +12,8 @@
 //                         SIGQUIT, the window destroyed or the display lost
 //                         end the loop
 //   block                 poll on the display connection
-//   drawing               software back buffer blitted to the window surface
+//   drawing               into SDL's window surface, sent to the X server at
+//                         Present
 //   text                  CP932 -> UTF-32 per character, Solid glyphs cached,
 //                         read from the face's file mapped into memory;
 //                         a font but the default opened at its first text
@@ -55,7 +56,7 @@
 // Everything the backend holds between calls, reset by assignment.
 struct SdlState {
     SDL_Window* window = nullptr;
-    SDL_Surface* backBuffer = nullptr;
+    int framePending = 0;          // drawn into since the last Present
     std::vector<TTF_Font*> fonts;  // index = handle; 0 is the default font; null until first used
     std::vector<int> fontSizes;
     std::unordered_map<std::uint64_t, SDL_Surface*> glyphCache;
@@ -377,13 +378,10 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
     }
     sdl.window = SDL_CreateWindow(s.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
-    sdl.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (!sdl.window || !sdl.backBuffer || !SDL_GetWindowSurface(sdl.window)) {
+    if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
         platform_Close();
         return kPlatformFailed;
     }
-    SDL_FillRect(sdl.backBuffer, nullptr, MakeColor(0, 0, 0));
     sdl_SetIcon();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -415,7 +413,6 @@ int platform_Close() {
     if (sdl.fontData) munmap(sdl.fontData, sdl.fontBytes);
     if (sdl.fontconfigOpened) FcFini();  // what FcInit read, which nothing else frees
     if (sdl.sjisToUtf32 != reinterpret_cast<iconv_t>(-1)) iconv_close(sdl.sjisToUtf32);
-    if (sdl.backBuffer) SDL_FreeSurface(sdl.backBuffer);
     for (SDL_Joystick* pad : sdl.pads) SDL_JoystickClose(pad);
     if (sdl.window) SDL_DestroyWindow(sdl.window);
     // SDL_Quit puts Xlib's own error handler back, which ends the process
@@ -558,7 +555,9 @@ static void sdl_HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: screen_FeedMinimized(true); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: screen_FeedMinimized(false); break;
-        case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(sdl.window); break;
+        case SDL_WINDOWEVENT_EXPOSED:  // the last frame again, never one half drawn
+            if (!sdl.framePending) SDL_UpdateWindowSurface(sdl.window);
+            break;
         case SDL_WINDOWEVENT_LEAVE: break;  // keep the last position, as the kit does
         default: break;  // the close request is ignored: the user cannot close the tool
         }
@@ -624,10 +623,19 @@ int platform_Pump() {
 
 // --- drawing ---
 
+// The back buffer is SDL's window surface itself: the X server sees its
+// pixels only when they are sent, at Present (or at an expose between two
+// frames), so a second buffer and its copy of every frame would add nothing
+// but start-up time. Drawing marks a frame as pending.
+static SDL_Surface* sdl_BackBuffer() {
+    SDL_Surface* surface = sdl.window && !sdl.displayLost ? SDL_GetWindowSurface(sdl.window) : nullptr;
+    if (surface) sdl.framePending = 1;
+    return surface;
+}
+
 int platform_Present() {
-    if (sdl.displayLost) return -1;
-    SDL_Surface* target = sdl.window ? SDL_GetWindowSurface(sdl.window) : nullptr;
-    if (!target || SDL_BlitSurface(sdl.backBuffer, nullptr, target, nullptr) != 0) return -1;
+    if (sdl.displayLost || !sdl.window) return -1;
+    sdl.framePending = 0;
     return SDL_UpdateWindowSurface(sdl.window) == 0 ? 0 : -1;
 }
 
@@ -636,9 +644,12 @@ int platform_SetCursorVisible(int visible) {
 }
 
 int platform_FillBox(int x1, int y1, int x2, int y2, ScreenColor color) {
-    if (!sdl.backBuffer) return -1;
+    SDL_Surface* target = sdl_BackBuffer();
+    if (!target) return -1;
     SDL_Rect r = {x1, y1, x2 - x1, y2 - y1};
-    return SDL_FillRect(sdl.backBuffer, &r, color) == 0 ? 0 : -1;
+    const Uint32 pixel = SDL_MapRGB(target->format, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                                    static_cast<Uint8>(color));
+    return SDL_FillRect(target, &r, pixel) == 0 ? 0 : -1;
 }
 
 // A rendered glyph in the font's palette: index 0 is the transparent key,
@@ -666,6 +677,7 @@ static Uint32 sdl_DecodeCp932(const char* bytes, size_t length) {
 }
 
 struct SdlTextRun {
+    SDL_Surface* target;
     int y, font;
     SDL_Color ink;
 };
@@ -677,13 +689,15 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
     if (!glyph) return;
     SDL_SetPaletteColors(glyph->format->palette, &run.ink, 1, 1);
     SDL_Rect at = {x, run.y, 0, 0};
-    SDL_BlitSurface(glyph, nullptr, sdl.backBuffer, &at);
+    SDL_BlitSurface(glyph, nullptr, run.target, &at);
 }
 
 int platform_DrawText(int font, int cellSize, int x, int y, const char* text, ScreenColor color) {
-    if (!sdl.backBuffer || static_cast<size_t>(font) >= sdl.fonts.size() || !sdl_Font(font)) return -1;
-    SdlTextRun run = {y, font, {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                                static_cast<Uint8>(color), 255}};
+    if (static_cast<size_t>(font) >= sdl.fonts.size() || !sdl_Font(font)) return -1;
+    SDL_Surface* target = sdl_BackBuffer();
+    if (!target) return -1;
+    SdlTextRun run = {target, y, font, {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                                        static_cast<Uint8>(color), 255}};
     screen_WalkCells(text, x, cellSize, sdl_DrawCell, &run);
     return 0;
 }
