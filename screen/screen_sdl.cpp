@@ -653,7 +653,7 @@ int platform_FillBox(int x1, int y1, int x2, int y2, ScreenColor color) {
 }
 
 // A rendered glyph in the font's palette: index 0 is the transparent key,
-// the ink's colour is set just before each blit.
+// the ink's colour is set before a blit that needs another.
 static SDL_Surface* sdl_Glyph(int font, Uint32 codepoint) {
     std::uint64_t key = static_cast<std::uint64_t>(font) << 32 | codepoint;
     auto found = sdl.glyphCache.find(key);
@@ -687,7 +687,11 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
     Uint32 codepoint = sdl_DecodeCp932(bytes, length);
     SDL_Surface* glyph = codepoint > 0x20 ? sdl_Glyph(run.font, codepoint) : nullptr;
     if (!glyph) return;
-    SDL_SetPaletteColors(glyph->format->palette, &run.ink, 1, 1);
+    // A new colour makes SDL map the glyph's palette again at its next blit:
+    // only set it when it changes.
+    const SDL_Color& ink = glyph->format->palette->colors[1];
+    if (ink.r != run.ink.r || ink.g != run.ink.g || ink.b != run.ink.b || ink.a != run.ink.a)
+        SDL_SetPaletteColors(glyph->format->palette, &run.ink, 1, 1);
     SDL_Rect at = {x, run.y, 0, 0};
     SDL_BlitSurface(glyph, nullptr, run.target, &at);
 }
