@@ -7,8 +7,11 @@
 #include "screen/screen_backend.h"
 #include "i18n/i18n.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 static ScreenSettings settings = {"", 0, 1, 0};
 static int logEnabled = 1;
@@ -22,14 +25,27 @@ void screen_Report(const char* what, const char* detail) {
 }
 
 // The log is re-created at the first line of every run, then appended to;
-// each line is closed at once, so it survives whatever comes next.
+// each line is closed at once, so it survives whatever comes next. The
+// first line is written over the last run's log, which is then cut after
+// it: emptying the file first made the file system free its blocks and
+// write the new ones out at once, the better part of a millisecond before
+// the window could open.
 int WriteLogLine(const char* line) {
     if (!line) return -1;
-    std::FILE* f = std::fopen("Log.txt", logStarted ? "ab" : "wb");
+    const bool first = !logStarted;
     logStarted = 1;
+    std::FILE* f = first ? std::fopen("Log.txt", "r+b") : nullptr;
+    if (!f) f = std::fopen("Log.txt", first ? "wb" : "ab");
     if (!f) return -1;  // a read-only folder costs the log, nothing else
-    const bool written = std::fputs(line, f) >= 0 && std::fputs("\r\n", f) >= 0;
-    return std::fclose(f) == 0 && written ? 0 : -1;
+    bool written = std::fputs(line, f) >= 0 && std::fputs("\r\n", f) >= 0;
+    const long length = first ? std::ftell(f) : 0;
+    if (std::fclose(f) != 0) written = false;
+    if (first) {
+        std::error_code error;
+        std::filesystem::resize_file("Log.txt", length > 0 ? static_cast<std::uintmax_t>(length) : 0, error);
+        if (error || length < 0) written = false;
+    }
+    return written ? 0 : -1;
 }
 
 // The layer's own lines, while its log is on.

@@ -94,6 +94,9 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(menu_faults(tool), [])
 
     def test_quit_label_ends_with_zero_and_the_log_says_where_it_looked(self):
+        # An earlier run's longer log is replaced whole, not written over.
+        with open(os.path.join(self.folder, "Log.txt"), "wb") as log:
+            log.write(b"an earlier run's line\r\n" * 400)
         tool = self.started()
         tool.click(*QUIT_POINT)
         self.assertEqual(tool.wait_exit(), 0)
