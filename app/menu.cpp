@@ -11,6 +11,9 @@ namespace {
 // What a click on a label does; plain labels do nothing.
 enum MenuAction { kMenuNone, kMenuExport, kMenuQuit };
 
+// The groups a menu pass tests, in this order; plain labels are in none.
+enum MenuPass { kNotTested = -1, kPassRdata, kPassYdata, kPassQuit, kPassGroups };
+
 // A label's area, its edges included: the text is drawn from its top left,
 // and a click anywhere inside runs the label's action.
 struct MenuRect {
@@ -28,6 +31,7 @@ struct MenuItem {
     MenuAction action;
     const TableDescription* table;  // kMenuExport: the table it writes
     SaveSlot slot;                  // kMenuExport: the save slot it writes
+    int pass;                       // a clickable label's group in a menu pass (MenuPass)
 };
 
 constexpr Rgb kWhite = {255, 255, 255}, kGreen = {0, 200, 0};
@@ -35,25 +39,25 @@ constexpr Rgb kWhite = {255, 255, 255}, kGreen = {0, 200, 0};
 // One row per slot, 40 pixels apart: the game in progress, then save slots
 // 1 to 5; the labels in the order they are drawn.
 constexpr MenuItem kMenu[] = {
-    {kTextCurrentGame, {10, 100, 105, 115}, kWhite, kMenuNone, nullptr, 0},
-    {kTextRdataLabel, {240, 100, 360, 116}, kGreen, kMenuExport, &kRdataTable, 0},
-    {kTextYdataLabel, {400, 100, 520, 116}, kGreen, kMenuExport, &kYdataTable, 0},
-    {kTextSlot1, {10, 140, 113, 155}, kWhite, kMenuNone, nullptr, 1},
-    {kTextRdataLabel, {240, 140, 360, 156}, kGreen, kMenuExport, &kRdataTable, 1},
-    {kTextYdataLabel, {400, 140, 520, 156}, kGreen, kMenuExport, &kYdataTable, 1},
-    {kTextSlot2, {10, 180, 113, 195}, kWhite, kMenuNone, nullptr, 2},
-    {kTextRdataLabel, {240, 180, 360, 196}, kGreen, kMenuExport, &kRdataTable, 2},
-    {kTextYdataLabel, {400, 180, 520, 196}, kGreen, kMenuExport, &kYdataTable, 2},
-    {kTextSlot3, {10, 220, 113, 235}, kWhite, kMenuNone, nullptr, 3},
-    {kTextRdataLabel, {240, 220, 360, 236}, kGreen, kMenuExport, &kRdataTable, 3},
-    {kTextYdataLabel, {400, 220, 520, 236}, kGreen, kMenuExport, &kYdataTable, 3},
-    {kTextSlot4, {10, 260, 113, 275}, kWhite, kMenuNone, nullptr, 4},
-    {kTextRdataLabel, {240, 260, 360, 276}, kGreen, kMenuExport, &kRdataTable, 4},
-    {kTextYdataLabel, {400, 260, 520, 276}, kGreen, kMenuExport, &kYdataTable, 4},
-    {kTextSlot5, {10, 300, 113, 315}, kWhite, kMenuNone, nullptr, 5},
-    {kTextRdataLabel, {240, 300, 360, 316}, kGreen, kMenuExport, &kRdataTable, 5},
-    {kTextYdataLabel, {400, 300, 520, 316}, kGreen, kMenuExport, &kYdataTable, 5},
-    {kTextQuit, {240, 20, 360, 36}, kGreen, kMenuQuit, nullptr, 0},
+    {kTextCurrentGame, {10, 100, 105, 115}, kWhite, kMenuNone, nullptr, 0, kNotTested},
+    {kTextRdataLabel, {240, 100, 360, 116}, kGreen, kMenuExport, &kRdataTable, 0, kPassRdata},
+    {kTextYdataLabel, {400, 100, 520, 116}, kGreen, kMenuExport, &kYdataTable, 0, kPassYdata},
+    {kTextSlot1, {10, 140, 113, 155}, kWhite, kMenuNone, nullptr, 1, kNotTested},
+    {kTextRdataLabel, {240, 140, 360, 156}, kGreen, kMenuExport, &kRdataTable, 1, kPassRdata},
+    {kTextYdataLabel, {400, 140, 520, 156}, kGreen, kMenuExport, &kYdataTable, 1, kPassYdata},
+    {kTextSlot2, {10, 180, 113, 195}, kWhite, kMenuNone, nullptr, 2, kNotTested},
+    {kTextRdataLabel, {240, 180, 360, 196}, kGreen, kMenuExport, &kRdataTable, 2, kPassRdata},
+    {kTextYdataLabel, {400, 180, 520, 196}, kGreen, kMenuExport, &kYdataTable, 2, kPassYdata},
+    {kTextSlot3, {10, 220, 113, 235}, kWhite, kMenuNone, nullptr, 3, kNotTested},
+    {kTextRdataLabel, {240, 220, 360, 236}, kGreen, kMenuExport, &kRdataTable, 3, kPassRdata},
+    {kTextYdataLabel, {400, 220, 520, 236}, kGreen, kMenuExport, &kYdataTable, 3, kPassYdata},
+    {kTextSlot4, {10, 260, 113, 275}, kWhite, kMenuNone, nullptr, 4, kNotTested},
+    {kTextRdataLabel, {240, 260, 360, 276}, kGreen, kMenuExport, &kRdataTable, 4, kPassRdata},
+    {kTextYdataLabel, {400, 260, 520, 276}, kGreen, kMenuExport, &kYdataTable, 4, kPassYdata},
+    {kTextSlot5, {10, 300, 113, 315}, kWhite, kMenuNone, nullptr, 5, kNotTested},
+    {kTextRdataLabel, {240, 300, 360, 316}, kGreen, kMenuExport, &kRdataTable, 5, kPassRdata},
+    {kTextYdataLabel, {400, 300, 520, 316}, kGreen, kMenuExport, &kYdataTable, 5, kPassYdata},
+    {kTextQuit, {240, 20, 360, 36}, kGreen, kMenuQuit, nullptr, 0, kPassQuit},
 };
 
 // Whether the left button is down inside the area. Clicks are ignored
@@ -99,12 +103,10 @@ void RunMainMenu() {
         while (PumpMessages() == 0 && CheckAnyInput(kInputAll) == 0) SleepMilliseconds(1);
 
     for (;;) {
-        // A pass tests every label of the first table, then of the next, then "終了".
-        for (const TableDescription* table : export_Tables())
+        // A pass tests every "Rdata.csv出力", then every "Ydata.csv出力", then "終了".
+        for (int group = 0; group < kPassGroups; ++group)
             for (const MenuItem& item : kMenu)
-                if (item.table == table && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
-        for (const MenuItem& item : kMenu)
-            if (item.action == kMenuQuit && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
+                if (item.pass == group && menu_LeftClickIn(item.area) && !menu_Run(item)) return;
         SleepMilliseconds(1);
         if (PumpMessages() == -1) {
             appState.quitRequested = 1;
