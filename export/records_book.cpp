@@ -297,15 +297,21 @@ bool beginTable(void* context, const TableDescription& table, int& error) {
     BookState& book = bookOf(context);
     if (!book.format.begin(book.format.context, table, error)) return false;
     book.current = kBookOther;
-    if (std::strcmp(table.name, "Rdata") == 0) {
+    switch (table.subject) {
+    case kRowsRetiredWrestlers:
         book.current = kBookRetired;
         book.retiredRead = true;
         planRetired(book, table);
-    } else if (std::strcmp(table.name, "Ydata") == 0) {
+        break;
+    case kRowsTournaments: {
         book.current = kBookChampions;
         book.championsRead = true;
         auto at = [&table](const char* name) { return export_ColumnIndex(table.columns, name); };
         book.champion = ChampionColumns{at("year"), at("month"), at("win"), at("lost"), at("rank")};
+        break;
+    }
+    case kRowsOther:
+        break;
     }
     return true;
 }

@@ -32,9 +32,11 @@ constexpr ColumnDescription kRetiredColumns[] = {
 constexpr ColumnDescription kChampionColumns[] = {column("year"), column("month"), column("win"), column("lost"),
                                                   column("rank")};
 const TableDescription kRetired{.name = "Rdata", .title = "引退力士", .fileName = "", .inputs = {},
-                                .columns = kRetiredColumns, .pairedBy = {}, .gate = {}, .passes = nullptr};
+                                .columns = kRetiredColumns, .pairedBy = {}, .gate = {}, .passes = nullptr,
+                                .subject = kRowsRetiredWrestlers};
 const TableDescription kChampions{.name = "Ydata", .title = "優勝力士", .fileName = "", .inputs = {},
-                                  .columns = kChampionColumns, .pairedBy = {}, .gate = {}, .passes = nullptr};
+                                  .columns = kChampionColumns, .pairedBy = {}, .gate = {}, .passes = nullptr,
+                                  .subject = kRowsTournaments};
 
 struct Wrestler {
     std::int32_t id = 1, heya = 1, rank = 4, age = 30, wins = 0, losses = 0, tokui = 3, yuushou = 0, kinboshi = 0,
