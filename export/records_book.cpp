@@ -20,6 +20,8 @@ namespace {
 // damaged file of absurd values comes near them.
 constexpr std::size_t kMaxDistinct = 4096;
 constexpr std::size_t kMaxPerfect = 10000;
+// Distinct (身長, 体重) pairs kept for the body grid.
+constexpr std::size_t kMaxBodies = std::size_t{1} << 16;
 // The bulk of a distribution: the 1st to the 99th percentile...
 constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
 // The smallest or largest value belongs to the bulk unless it lies further
@@ -257,6 +259,8 @@ struct BookState {
     std::map<std::int32_t, StableSums> stables;
     std::vector<TypeSums> typeSums;
     Tally retireAge, ratio, height, weight;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::uint64_t> bodies;  // by (身長, 体重)
+    std::uint64_t bodiesLeftOut = 0;
     // 優勝力士
     std::uint64_t tournaments = 0;
     std::map<std::pair<std::int32_t, std::int32_t>, std::uint64_t> scores;  // by (wins, losses)
@@ -390,6 +394,12 @@ void addRetired(BookState& book, std::span<const CellValue> cells) {
     }
     if (c.sinchou >= 0) tallyAdd(book.height, integerAt(cells, c.sinchou));
     if (c.taijuu >= 0) tallyAdd(book.weight, integerAt(cells, c.taijuu));
+    if (c.sinchou >= 0 && c.taijuu >= 0) {
+        const std::pair body{integerAt(cells, c.sinchou), integerAt(cells, c.taijuu)};
+        if (const auto found = book.bodies.find(body); found != book.bodies.end()) ++found->second;
+        else if (book.bodies.size() < kMaxBodies) book.bodies.emplace(body, 1);
+        else ++book.bodiesLeftOut;
+    }
 }
 
 void addChampion(BookState& book, std::span<const CellValue> cells) {
@@ -502,6 +512,23 @@ BookChampions championsOf(const BookState& book) {
     return champions;
 }
 
+// The body pairs in the bins the 身長 and 体重 histograms chose.
+BookBodyGrid bodyGridOf(const BookState& book, const BookHistogram& height, const BookHistogram& weight) {
+    BookBodyGrid grid{std::vector<std::uint64_t>(height.counts.size() * weight.counts.size(), 0),
+                      book.bodiesLeftOut};
+    for (const auto& [body, count] : book.bodies) {
+        const double h = std::floor((body.first - height.first) / height.width);
+        const double w = std::floor((body.second - weight.first) / weight.width);
+        if (h < 0 || w < 0 || h >= static_cast<double>(height.counts.size()) ||
+            w >= static_cast<double>(weight.counts.size())) {
+            grid.outside += count;
+            continue;
+        }
+        grid.counts[static_cast<std::size_t>(h) * weight.counts.size() + static_cast<std::size_t>(w)] += count;
+    }
+    return grid;
+}
+
 std::string endingOf(const BookTable& table, const std::string& ending) {
     if (!table.read) return ending.empty() ? "読みませんでした" : "読めませんでした: " + ending;
     return table.stoppedEarly ? "途中で止まりました: " + ending : "最後まで読みました";
@@ -542,8 +569,9 @@ RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
                         histogramOf(book.retireAge, "引退年齢", kValueInteger, 1),
                         histogramOf(book.ratio, "勝率", kValueRatio, kRatioScale),
                         histogramOf(book.height, "身長", kValueInteger, 1),
-                        histogramOf(book.weight, "体重", kValueInteger, 1), {}};
+                        histogramOf(book.weight, "体重", kValueInteger, 1), {}, {}};
     results.about.tables = book.tables;
+    results.body = bodyGridOf(book, results.height, results.weight);
     std::string stopped;
     for (const BookTable& table : book.tables) {
         if (!table.stoppedEarly) continue;

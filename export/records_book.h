@@ -186,6 +186,17 @@ struct BookHistogram {
     std::uint64_t below, above;         // values outside the bins
 };
 
+// Wrestlers counted by 身長 and 体重 together, in the bins of the two
+// histograms: the cells of a chart of one against the other.
+struct BookBodyGrid {
+    // Bin (h, w) at h * weight.counts.size() + w; empty when either
+    // histogram has no bins.
+    std::vector<std::uint64_t> counts;
+    // Wrestlers outside either histogram's bins, or past the distinct
+    // (身長, 体重) pairs the book keeps (only a damaged file has as many).
+    std::uint64_t outside;
+};
+
 struct BookTypeMean {
     const char* type;             // the CSV's word
     std::uint64_t wrestlers;      // 人数
@@ -204,6 +215,7 @@ struct RecordsBook {
     BookChampions champions;
     BookHistogram retireAge, ratio, height, weight;
     std::vector<BookTypeMean> typeMeans;   // as `types`
+    BookBodyGrid body;                     // 身長 against 体重, binned as `height` and `weight`
 };
 
 struct BookState;  // what the pass keeps, inside records_book.cpp

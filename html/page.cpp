@@ -119,7 +119,7 @@ const char* html_TableId(const TableDescription& table) {
 }
 
 HtmlPage* html_Open(std::FILE* file, SaveSlot slot) {
-    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}, {}};
+    HtmlPage* page = new (std::nothrow) HtmlPage{HtmlWriter{file, {}, 0}, {}};
     if (page == nullptr) return nullptr;
     page->out.buffer.reserve(1 << 17);
     page->tables.reserve(export_Tables().size());
@@ -132,7 +132,7 @@ bool html_Close(HtmlPage* page, const RecordsBook& book, int& error) {
     HtmlWriter& out = page->out;
     writeContents(out, *page);
     writeAbout(out, book.about);
-    html_WriteBook(out, book, page->bodies);
+    html_WriteBook(out, book);
     html_Raw(out, "</main>\n<script>");
     html_Raw(out, kReportScript);
     html_Raw(out, "</script>\n</body>\n</html>\n");

@@ -355,8 +355,8 @@ std::vector<std::string> binLabels(const BookHistogram& histogram) {
     return labels;
 }
 
-// 身長 against 体重, each point a wrestler, binned as the two histograms are.
-void writeBodyChart(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
+// 身長 against 体重, the book's grid of wrestlers.
+void writeBodyChart(HtmlWriter& out, const RecordsBook& book) {
     HtmlGrid grid{.id = "chart-body",
                   .title = "引退力士の身長と体重",
                   .description = "引退力士を身長と体重の区間で数えた図。色が濃いほど人数が多い。",
@@ -365,23 +365,13 @@ void writeBodyChart(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& 
                   .xLabels = binLabels(book.weight),
                   .yLabels = binLabels(book.height),
                   .counts = {}};
-    grid.counts.assign(grid.xLabels.size() * grid.yLabels.size(), 0);
-    std::uint64_t outside = bodies.leftOut;
-    for (const auto& [point, count] : bodies.points) {
-        const double y = std::floor((point.first - book.height.first) / book.height.width);
-        const double x = std::floor((point.second - book.weight.first) / book.weight.width);
-        if (y < 0 || x < 0 || y >= static_cast<double>(grid.yLabels.size()) ||
-            x >= static_cast<double>(grid.xLabels.size())) {
-            outside += count;
-            continue;
-        }
-        grid.counts[static_cast<std::size_t>(y) * grid.xLabels.size() + static_cast<std::size_t>(x)] += count;
-    }
-    if (outside > 0) grid.note = "軸の外の " + integer(static_cast<std::int64_t>(outside)) + " 人は描いていません。";
+    grid.counts = book.body.counts;
+    if (book.body.outside > 0)
+        grid.note = "軸の外の " + integer(static_cast<std::int64_t>(book.body.outside)) + " 人は描いていません。";
     html_GridChart(out, grid, "値がないので、グラフはありません。");
 }
 
-void writeDistributions(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
+void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "distributions", kBookDistributionsTitle);
     if (!book.retiredRead) {
         line(out, "引退力士の表を書き出していないので、分布はありません。");
@@ -392,7 +382,7 @@ void writeDistributions(HtmlWriter& out, const RecordsBook& book, const HtmlBodi
     writeHistogram(out, book.ratio, "chart-ratio");
     writeHistogram(out, book.height, "chart-height");
     writeHistogram(out, book.weight, "chart-weight");
-    writeBodyChart(out, book, bodies);
+    writeBodyChart(out, book);
     writeTypeCharts(out, book);
     html_Raw(out, "<table class=\"book\">");
     headRow(out, titles({kBookTypeMeanColumns}));
@@ -409,11 +399,11 @@ void writeDistributions(HtmlWriter& out, const RecordsBook& book, const HtmlBodi
 
 }  // namespace
 
-void html_WriteBook(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies) {
+void html_WriteBook(HtmlWriter& out, const RecordsBook& book) {
     html_Raw(out, "<div id=\"records\">\n");
     writeRankings(out, book);
     writeStables(out, book);
     writeChampions(out, book);
-    writeDistributions(out, book, bodies);
+    writeDistributions(out, book);
     html_Raw(out, "</div>\n");
 }

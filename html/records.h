@@ -6,5 +6,5 @@
 #include "html/writer.h"
 
 // Writes the rankings, stables, champions' records and distributions, with
-// their charts; the body chart from `bodies`, over the book's axes.
-void html_WriteBook(HtmlWriter& out, const RecordsBook& book, const HtmlBodies& bodies);
+// their charts.
+void html_WriteBook(HtmlWriter& out, const RecordsBook& book);

@@ -75,22 +75,9 @@ void keepFirstRow(HtmlTable& table, std::span<const CellValue> cells) {
     table.firstRows = std::move(row.buffer);
 }
 
-void tallyBody(HtmlBodies& bodies, std::span<const CellValue> cells) {
-    const std::pair point{cells[static_cast<std::size_t>(bodies.height)].integer,
-                          cells[static_cast<std::size_t>(bodies.weight)].integer};
-    if (const auto found = bodies.points.find(point); found != bodies.points.end()) ++found->second;
-    else if (bodies.points.size() < kMaxBodyPoints) bodies.points.emplace(point, 1);
-    else ++bodies.leftOut;
-}
-
 bool beginTable(void* context, const TableDescription& table, int& error) {
     HtmlPage& page = pageOf(context);
     HtmlTable& added = page.tables.emplace_back(HtmlTable{&table, html_TableId(table), 0, {}, {}});
-    // Retired wrestlers are the body chart's points.
-    if (table.subject == kRowsRetiredWrestlers) {
-        page.bodies.height = export_ColumnIndex(table.columns, "sinchou");
-        page.bodies.weight = export_ColumnIndex(table.columns, "taijuu");
-    }
     HtmlWriter& out = page.out;
     html_Raw(out, "<section class=\"table-section\" id=\"");
     html_Raw(out, added.id);
@@ -117,7 +104,6 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     html_Raw(page.out, "]");
     if (table.rows < kRowsPerPage) keepFirstRow(table, cells);
     ++table.rows;
-    if (page.bodies.height >= 0 && page.bodies.weight >= 0) tallyBody(page.bodies, cells);
     return html_Flush(page.out, kFlushAt);
 }
 
@@ -166,7 +152,6 @@ bool finishTable(void* context, std::uint64_t& rows, int& error) {
     html_Raw(out, table.firstRows);
     html_Raw(out, "</tbody></table></div>\n</section>\n");
     table.firstRows = std::string();
-    page.bodies.height = page.bodies.weight = -1;
     html_Flush(out);
     rows = table.rows;
     error = out.error;

@@ -397,6 +397,34 @@ TEST(RecordsBook, OneAbsurdWeightStaysOutsideTheBulk) {
     EXPECT_EQ(sum(book.height.counts), 201u);
 }
 
+TEST(RecordsBook, TheBodyGridCountsEachWrestlerInHisHeightAndWeightBins) {
+    std::vector<Wrestler> wrestlers;
+    for (std::int32_t i = 0; i < 300; ++i)
+        wrestlers.push_back(Wrestler{.id = i, .height = 165 + (i * 7) % 40, .weight = 100 + (i * 13) % 90});
+    wrestlers.push_back(Wrestler{.id = 999, .height = 185, .weight = 1073741824});
+    const RecordsBook book = bookOf(wrestlers);
+    const std::size_t heights = book.height.counts.size(), weights = book.weight.counts.size();
+    ASSERT_GT(heights * weights, 1u);
+    std::vector<std::uint64_t> expected(heights * weights, 0);
+    std::uint64_t outside = 0;
+    for (const Wrestler& w : wrestlers) {
+        const auto h = static_cast<std::int64_t>(std::floor((w.height - book.height.first) / book.height.width));
+        const auto x = static_cast<std::int64_t>(std::floor((w.weight - book.weight.first) / book.weight.width));
+        if (h < 0 || x < 0 || h >= static_cast<std::int64_t>(heights) || x >= static_cast<std::int64_t>(weights)) ++outside;
+        else ++expected[static_cast<std::size_t>(h) * weights + static_cast<std::size_t>(x)];
+    }
+    EXPECT_EQ(book.body.counts, expected);
+    EXPECT_EQ(book.body.outside, 1u) << "the absurd weight";
+    EXPECT_EQ(outside, 1u);
+
+    // Past 65,536 distinct pairs the rest are counted outside, none lost.
+    wrestlers.clear();
+    for (std::int32_t i = 0; i < 70000; ++i) wrestlers.push_back(Wrestler{.id = i, .height = 150 + i / 260, .weight = 100 + i % 260});
+    const RecordsBook many = bookOf(wrestlers);
+    EXPECT_GE(many.body.outside, 70000u - 65536u);
+    EXPECT_EQ(sum(many.body.counts) + many.body.outside, 70000u);
+}
+
 TEST(RecordsBook, HugeAndNegativeValuesStayInFewBuckets) {
     std::vector<Wrestler> wrestlers;
     for (std::int32_t i = 0; i < 5000; ++i)
