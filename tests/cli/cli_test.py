@@ -18,6 +18,8 @@ import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 BIN = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 RETIRED_SIZE, CAREER_SIZE, CHAMPION_SIZE = 1205, 19864, 41
@@ -48,8 +50,7 @@ class CommandTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.pristine = tempfile.mkdtemp(prefix="velkart-cli-game-")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.pristine], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+        make_game(cls.pristine)
 
     @classmethod
     def tearDownClass(cls):
@@ -521,8 +522,7 @@ class WorkbookFaultTest(unittest.TestCase):
         # case makes read-only (the run's output folder stays writable).
         cls.work = tempfile.mkdtemp(prefix="velkart-cli-faults-", dir=os.path.dirname(BIN))
         cls.game = os.path.join(cls.work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game, "--bench-only-slot0",
-                        "--wrestlers", "2500"], check=True, stdout=subprocess.DEVNULL, timeout=120)
+        make_game(cls.game, "--bench-only-slot0", "--wrestlers", "2500")
         reference = os.path.join(cls.work, "reference")
         os.mkdir(reference)
         subprocess.run([BIN, "--game", cls.game, "--slot", "current", "--format", "xlsx", "--output", reference],
@@ -623,8 +623,7 @@ class RowLimitTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velkart-cli-rows-")
         cls.game = os.path.join(cls.work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+        make_game(cls.game)
         # The game in progress gets one champion too many for a sheet.
         cls.champions = input_path(cls.game, 0, "rekidai_yuushourikisi.dat")
         with open(cls.champions, "rb") as f:
@@ -679,9 +678,8 @@ class SideBySideTest(unittest.TestCase):
     def setUpClass(cls):
         cls.games = tempfile.mkdtemp(prefix="velkart-cli-long-")
         for name, seed in (("A", "736"), ("B", "7")):
-            subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(cls.games, name),
-                            "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
-                           check=True, stdout=subprocess.DEVNULL, timeout=300)
+            make_game(os.path.join(cls.games, name), "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000",
+                      "--seed", seed)
 
     @classmethod
     def tearDownClass(cls):

@@ -18,6 +18,8 @@ import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from driver import locale_path  # noqa: E402
 
@@ -48,8 +50,7 @@ class FaultTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velkart-faults-")
         cls.game = os.path.join(cls.work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+        make_game(cls.game)
         cls.expected = {}
         for table in ("Rdata", "Ydata"):
             with open(os.path.join(cls.game, "expected", "slot0", table + ".csv"), "rb") as f:

@@ -24,6 +24,8 @@ BIN = os.environ.get("VELKART_BIN", "")
 EXPORT_BIN = os.environ.get("VELKART_EXPORT_BIN", "")
 CLOSE_REQUEST = os.environ.get("VELKART_CLOSE_REQUEST", "")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 xvfb = None
 
 
@@ -45,8 +47,7 @@ def tearDownModule():
 def generated_game(prefix, *options):
     """A game folder from tools/make_game.py in a fresh temporary folder."""
     game = tempfile.mkdtemp(prefix=prefix)
-    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game, *options],
-                   check=True, capture_output=True)
+    make_game(game, *options)
     return game
 
 

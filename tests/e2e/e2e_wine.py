@@ -28,6 +28,8 @@ from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_
                     xdotool)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
 # the face to the IPA gothic font that fonts-ipafont-gothic installs.
 MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
@@ -257,8 +259,7 @@ def setUpModule():
         os.environ.pop(name, None)
     os.environ.update(WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     Env.game = os.path.join(Env.work, "game")
-    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), Env.game], check=True,
-                   stdout=subprocess.DEVNULL, timeout=120)
+    make_game(Env.game)
     # Before any Wine window: the tests that compare with it fail without it, the others run.
     try:
         Env.linux_files = linux_exports(Env.game)
@@ -380,9 +381,8 @@ def make_long_games():
     """Two games whose champion history is long enough (a million records)
     for two runs to overlap and for Ctrl+C to come in the middle."""
     for name, seed in (("long-a", "736"), ("long-b", "7")):
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), os.path.join(Env.work, name),
-                        "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000", "--seed", seed],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        make_game(os.path.join(Env.work, name), "--bench-only-slot0", "--wrestlers", "300", "--champions", "1000000",
+                  "--seed", seed)
 
 
 _long_games = []

@@ -24,6 +24,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 COMMAND = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
@@ -79,9 +81,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velkart-html-")
         cls.game = os.path.join(cls.work, HOSTILE_NAME)
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game,
-                        "--wrestlers", str(WRESTLERS), "--champions", str(CHAMPIONS)],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        make_game(cls.game, "--wrestlers", str(WRESTLERS), "--champions", str(CHAMPIONS))
         cls.output = os.path.join(cls.work, "pages")
         result = subprocess.run([COMMAND, "--game", cls.game, "--format", "html", "--output", cls.output],
                                 capture_output=True, text=True, timeout=300)

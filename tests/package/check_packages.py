@@ -47,6 +47,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from driver import find_wine, locale_path  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
 JAPANESE = "ja_JP.UTF-8"
@@ -236,8 +238,7 @@ def check_extracted(path, archive):
     env.update(WINEPREFIX=os.path.join(work, "prefix"), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     try:
         game = os.path.join(work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), game], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+        make_game(game)
         folder = os.path.join(game, os.path.basename(path)[:-len(".zip")])
         archive.extractall(folder)
         result = subprocess.run([wine, "velkart736-export.exe", "--slot", "current"], cwd=folder, env=env,

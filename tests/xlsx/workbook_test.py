@@ -22,6 +22,8 @@ import openpyxl
 from openpyxl.utils import get_column_letter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+from game import make_game  # noqa: E402
 COMMAND = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
@@ -72,8 +74,7 @@ class WorkbookTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velkart-xlsx-")
         cls.game = os.path.join(cls.work, "game")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_game.py"), cls.game], check=True,
-                       stdout=subprocess.DEVNULL, timeout=120)
+        make_game(cls.game)
         # Some slots of the game stop early on purpose: exit code 3.
         result = export("--game", cls.game, "--format", "xlsx", "--output", cls.work)
         assert result.returncode == 3, result.stderr
