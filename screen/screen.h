@@ -59,6 +59,10 @@ int SetUserCloseEnabled(int enabled);
 int SetRunWhileInactive(int enabled);
 // 0 stops the layer's log ("Log.txt" in the current folder).
 int SetLogOutput(int enabled);
+// A text the first frame will draw in the default font, so that a backend
+// can have its glyphs ready while the window opens; draws nothing. The text
+// must last until Initialize returns; at most 32 are kept.
+int PrepareText(const char* text);
 // Adds a line of the program's own to "Log.txt", whether or not the layer's
 // log is on. The first line of a run, the program's or the layer's,
 // re-creates the file.

@@ -30,11 +30,15 @@
 #include "screen/screen.h"
 
 // Settings made before Initialize; the backends read them.
+constexpr int kMaxPreparedTexts = 32;
+
 struct ScreenSettings {
     char title[64];
     int windowed;
     int userCloseEnabled;
     int runWhileInactive;
+    const char* preparedTexts[kMaxPreparedTexts];  // PrepareText's, in order
+    int preparedCount;
 };
 
 // Window geometry every backend uses.

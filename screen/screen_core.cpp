@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-static ScreenSettings settings = {"", 0, 1, 0};
+static ScreenSettings settings = {"", 0, 1, 0, {}, 0};
 static int logEnabled = 1;
 static int logStarted = 0;
 
@@ -80,6 +80,12 @@ int SetRunWhileInactive(int enabled) {
 
 int SetLogOutput(int enabled) {
     logEnabled = enabled ? 1 : 0;
+    return 0;
+}
+
+int PrepareText(const char* text) {
+    if (!text || settings.preparedCount >= kMaxPreparedTexts) return -1;
+    settings.preparedTexts[settings.preparedCount++] = text;
     return 0;
 }
 
@@ -286,7 +292,9 @@ void SleepMilliseconds(int ms) {
 int Initialize() {
     if (windowOpen) return -1;
     screen_Reset();
-    switch (platform_Open(settings)) {
+    const PlatformOpen opened = platform_Open(settings);
+    settings.preparedCount = 0;  // the texts were for this window's first frame
+    switch (opened) {
     case kPlatformOpened:
         windowOpen = 1;
         return 0;

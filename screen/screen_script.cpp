@@ -8,6 +8,7 @@
 #include "screen/screen_script.h"
 #include "screen/screen_backend.h"
 
+#include <string>
 #include <utility>
 
 static std::vector<ScriptInput> script;
@@ -68,8 +69,10 @@ void platform_Block(int) {
     if (clockMs == pumpClockMs) platform_Sleep(1);
 }
 
-PlatformOpen platform_Open(const ScreenSettings&) {
-    script_Record(kCallInitialize, 0, 0, 0, 0, nullptr, 0, 0);
+PlatformOpen platform_Open(const ScreenSettings& s) {
+    std::string prepared;
+    for (int i = 0; i < s.preparedCount; ++i) prepared += std::string(s.preparedTexts[i]) + "\n";
+    script_Record(kCallInitialize, s.preparedCount, 0, 0, 0, prepared.c_str(), 0, 0);
     if (anotherCopy) return kPlatformAnotherCopy;
     if (initializeResult != 0) return kPlatformFailed;
     // The core starts afresh: the window opens active, with nothing held.

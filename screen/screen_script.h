@@ -31,8 +31,8 @@ enum ScriptCallKind {
 
 struct ScriptCall {
     ScriptCallKind kind;
-    int x, y, x2, y2;  // box corners; text position; font size in x
-    std::string text;  // Shift-JIS bytes as drawn
+    int x, y, x2, y2;  // box corners; text position; font size in x; Initialize: texts prepared in x
+    std::string text;  // Shift-JIS bytes as drawn; Initialize: the texts prepared, each ended by "\n"
     ScreenColor color;
     int font;          // text: the font handle; box: filled
     int pump;          // pumps made before the call

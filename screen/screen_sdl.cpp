@@ -5,8 +5,9 @@
 //                         second copy raises the first's window through
 //                         Xlib; a display lost while closing ends the
 //                         process; the window wears the .exe's icon; the
-//                         face is found on a thread of our own while SDL
-//                         connects to the display
+//                         face is found, and the glyphs of the texts
+//                         prepared for the first frame rendered, on a
+//                         thread of our own while SDL connects to the display
 //   pump                  at most one round of X traffic a millisecond; close
 //                         requests ignored; SIGTERM, SIGINT, SIGHUP and
 //                         SIGQUIT, the window destroyed or the display lost
@@ -278,16 +279,20 @@ static TTF_Font* sdl_Font(int font) {
 
 enum SdlTextOpen { kTextOpened, kTextNoFace, kTextFailed };
 
+static void sdl_RenderPreparedTexts();
+
 // Everything text needs: the CP932 decoder, the face fontconfig finds,
-// FreeType and the default font. Touches only the members it fills and
-// reports nothing, so it can run beside platform_Open's SDL_Init.
+// FreeType, the default font and the glyphs of the texts the first frame
+// draws. Touches only the members it fills and reports nothing, so it can
+// run beside platform_Open's SDL_Init.
 static SdlTextOpen sdl_OpenText() {
     sdl.sjisToUtf32 = iconv_open("UTF-32LE", "CP932");
     if (sdl.sjisToUtf32 == reinterpret_cast<iconv_t>(-1) || TTF_Init() != 0) return kTextFailed;
     if (sdl_FindJapaneseFace() != 0) return kTextNoFace;
     sdl_MapFace();
-    return platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) == 0 ? kTextOpened
-                                                                                                : kTextFailed;
+    if (platform_OpenFont(kDefaultFont, nullptr, kDefaultFontSize, kDefaultFontWeight) != 0) return kTextFailed;
+    sdl_RenderPreparedTexts();
+    return kTextOpened;
 }
 
 // sdl_OpenText on a thread of the backend's own: fontconfig reads its whole
@@ -694,6 +699,19 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
         SDL_SetPaletteColors(glyph->format->palette, &run.ink, 1, 1);
     SDL_Rect at = {x, run.y, 0, 0};
     SDL_BlitSurface(glyph, nullptr, run.target, &at);
+}
+
+static void sdl_RenderCell(const char* bytes, std::size_t length, int, void*) {
+    const Uint32 codepoint = sdl_DecodeCp932(bytes, length);
+    if (codepoint > 0x20) sdl_Glyph(kDefaultFont, codepoint);
+}
+
+// Renders the glyphs of PrepareText's texts into the cache: rendering them
+// one by one as the first frame draws them took most of its text's time,
+// where beside SDL's connection to the display it costs none.
+static void sdl_RenderPreparedTexts() {
+    const ScreenSettings& s = screen_Settings();
+    for (int i = 0; i < s.preparedCount; ++i) screen_WalkCells(s.preparedTexts[i], 0, 0, sdl_RenderCell, nullptr);
 }
 
 int platform_DrawText(int font, int cellSize, int x, int y, const char* text, ScreenColor color) {

@@ -112,6 +112,18 @@ TEST_F(CoreTest, AWindowThatCannotOpenRaisesNothing) {
     ASSERT_EQ(script_Calls().size(), 1u);
 }
 
+TEST_F(CoreTest, PreparedTextsReachOnlyTheNextInitializeAndAreAtMostThirtyTwo) {
+    EXPECT_EQ(PrepareText(nullptr), -1);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(PrepareText("A"), 0) << i;
+    EXPECT_EQ(PrepareText("B"), -1);
+    ASSERT_EQ(Initialize(), 0);
+    EXPECT_EQ(script_Calls().back().x, 32);
+    Shutdown();
+    ASSERT_EQ(Initialize(), 0);
+    EXPECT_EQ(script_Calls().back().x, 0) << "kept past the Initialize they were for";
+    Shutdown();
+}
+
 TEST_F(CoreTest, InitializeTwiceIsRefusedUntilShutdown) {
     EXPECT_EQ(Initialize(), 0);
     EXPECT_EQ(Initialize(), -1);
