@@ -15,6 +15,7 @@ int app_Main() {
     SetUserCloseEnabled(0);
     SetRunWhileInactive(1);
     if (SetLogOutput(0) == -1) return -1;
+    PrepareMainMenu();  // its glyphs made while the window opens
     if (Initialize() == -1) return -1;  // also a second copy while one runs
     SelectBackBuffer(kBackBuffer);
     SetCursorVisible(1);

@@ -37,6 +37,8 @@ void log_Folders(const std::string& game);
 // for an export that did not fail.
 void log_ExportFailure(const char* fileName, const std::string& game, SaveSlot slot, const ExportOutcome& outcome);
 
+// Hands the main menu's labels to PrepareText, before Initialize.
+void PrepareMainMenu();
 // Draws the 19 labels of the main menu and presents them.
 void DrawMainMenu();
 // Runs the menu until quitRequested is set.

@@ -88,6 +88,10 @@ bool menu_Run(const MenuItem& item) {
 
 }  // namespace
 
+void PrepareMainMenu() {
+    for (const MenuItem& item : kMenu) PrepareText(item.text);
+}
+
 void DrawMainMenu() {
     ClearScreen(nullptr);
     for (const MenuItem& item : kMenu)

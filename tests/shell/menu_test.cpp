@@ -238,6 +238,12 @@ TEST_F(MenuTest, StartsUpInOrderAndLogsWhatItIsAndWhatItFound) {
     const std::vector<ScriptCall>& calls = script_Calls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, kCallInitialize);
+    // The texts prepared for the window's first frame are the ones it draws.
+    std::string drawn;
+    for (size_t i = 2; i < calls.size() && calls[i].kind != kCallPresent; ++i)
+        if (calls[i].kind == kCallText) drawn += calls[i].text + "\n";
+    EXPECT_EQ(calls[0].x, 19);
+    EXPECT_EQ(calls[0].text, drawn);
     EXPECT_EQ(calls[1].kind, kCallFont);
     EXPECT_EQ(calls[1].x, 12) << "the small font is 12 pixels";
     EXPECT_EQ(appState.smallFont, calls[1].font);
