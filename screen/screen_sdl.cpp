@@ -701,6 +701,7 @@ static void sdl_DrawCell(const char* bytes, std::size_t length, int x, void* con
     SDL_BlitSurface(glyph, nullptr, run.target, &at);
 }
 
+// One cell of a prepared text: its glyph in the cache, nothing drawn.
 static void sdl_RenderCell(const char* bytes, std::size_t length, int, void*) {
     const Uint32 codepoint = sdl_DecodeCp932(bytes, length);
     if (codepoint > 0x20) sdl_Glyph(kDefaultFont, codepoint);
