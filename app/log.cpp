@@ -2,6 +2,7 @@
 // where it ran and what it found there, and which file failed and why.
 // Paths are written as UTF-8.
 #include "app/app.h"
+#include "app/system.h"
 
 #include "export/files.h"
 #include "screen/screen.h"
@@ -14,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-#if defined(_WIN32)
-constexpr const char* kPlatform = "Windows";
-#elif defined(__linux__)
-constexpr const char* kPlatform = "Linux";
-#else
-constexpr const char* kPlatform = "unknown system";
-#endif
 
 #if defined(__x86_64__) || defined(_M_X64)
 constexpr const char* kMachine = "x86_64";
@@ -54,7 +47,7 @@ void log_Line(const std::string& line) { WriteLogLine(line.c_str()); }
 }  // namespace
 
 void log_Identity(const char* title) {
-    log_Line(std::string(title) + " " + VELKART_VERSION + " (" + kPlatform + " " + kMachine + ")");
+    log_Line(std::string(title) + " " + VELKART_VERSION + " (" + app_SystemName() + " " + kMachine + ")");
 }
 
 void log_Folders(const std::string& game) {

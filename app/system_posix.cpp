@@ -6,3 +6,12 @@
 
 // The text and a flush, so a pipe gets it before the process ends.
 bool app_WriteOutput(const char* text) { return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0; }
+
+// Linux by name; any other POSIX system as unknown.
+const char* app_SystemName() {
+#if defined(__linux__)
+    return "Linux";
+#else
+    return "unknown system";
+#endif
+}

@@ -28,3 +28,6 @@ bool app_WriteOutput(const char* text) {
     const DWORD size = static_cast<DWORD>(std::strlen(text));
     return WriteFile(out, text, size, &written, nullptr) && written == size;
 }
+
+// The one system this file is built for.
+const char* app_SystemName() { return "Windows"; }
