@@ -23,7 +23,7 @@
 //                         first frame
 #include "screen/screen.h"
 #include "screen/screen_backend.h"
-#include "window_icon.h"
+#include "screen/screen_sdl.h"
 #include "i18n/i18n.h"
 
 #include <SDL.h>
@@ -303,37 +303,6 @@ static void* sdl_OpenTextThread(void* result) {
     return nullptr;
 }
 
-// Reads a little-endian number of `size` bytes at `at` in the icon.
-static std::uint32_t sdl_IconNumber(std::size_t at, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;) value = value << 8 | kWindowIcon[at + i];
-    return value;
-}
-
-// Gives the window the .exe's picture, the .ico's 48-pixel image (a 32-bit
-// bottom-up BGRA bitmap), so a task bar shows the same icon on both
-// systems. Without it the window just has none.
-static void sdl_SetIcon() {
-    constexpr std::size_t kSize = 48, kDirectory = 6, kEntry = 16, kBitmapHeader = 40;
-    const std::size_t count = sdl_IconNumber(4, 2);
-    for (std::size_t e = 0; e < count && kDirectory + (e + 1) * kEntry <= sizeof kWindowIcon; ++e) {
-        const std::size_t entry = kDirectory + e * kEntry;
-        const std::size_t offset = sdl_IconNumber(entry + 12, 4);
-        if (kWindowIcon[entry] != kSize || kWindowIcon[entry + 1] != kSize || sdl_IconNumber(entry + 6, 2) != 32 ||
-            offset + kBitmapHeader + kSize * kSize * 4 > sizeof kWindowIcon ||
-            sdl_IconNumber(offset, 4) != kBitmapHeader)
-            continue;
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!icon) return;
-        for (std::size_t y = 0; y < kSize; ++y)  // ARGB8888 is B, G, R, A in memory, as the bitmap is
-            std::memcpy(static_cast<unsigned char*>(icon->pixels) + y * static_cast<std::size_t>(icon->pitch),
-                        kWindowIcon + offset + kBitmapHeader + (kSize - 1 - y) * kSize * 4, kSize * 4);
-        SDL_SetWindowIcon(sdl.window, icon);
-        SDL_FreeSurface(icon);
-        return;
-    }
-}
-
 // True when the video driver shows windows to a person. SDL would otherwise
 // fall back to its offscreen driver; a driver named in SDL_VIDEODRIVER is
 // the caller's choice and honoured.
@@ -387,7 +356,7 @@ PlatformOpen platform_Open(const ScreenSettings& s) {
         platform_Close();
         return kPlatformFailed;
     }
-    sdl_SetIcon();
+    sdl_SetIcon(sdl.window);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sdl.window, &info) && info.subsystem == SDL_SYSWM_X11) {

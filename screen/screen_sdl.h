@@ -1,0 +1,9 @@
+// screen_sdl.h - what the SDL backend's files give each other. The window
+// file, screen_sdl.cpp, opens and closes the others' parts in its
+// platform_Open and platform_Close.
+#pragma once
+
+#include <SDL.h>
+
+// screen_sdl_icon.cpp: gives `window` the .exe's icon, or leaves it none.
+void sdl_SetIcon(SDL_Window* window);
