@@ -29,22 +29,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +62,6 @@ struct SdlState {
     void* fontData = nullptr;  // the face's file, mapped; null when it could not be
     std::size_t fontBytes = 0;
     iconv_t sjisToUtf32 = reinterpret_cast<iconv_t>(-1);
-    int lockFd = -1;
     Display* display = nullptr;  // X11 only; null under Wayland
     Window xWindow = 0;
     int displayLost = 0;         // nothing may be asked of the display any more
@@ -168,33 +163,6 @@ static void sdl_OnXIoExit(Display*, void*) {
     }
     sdl.displayLost = 1;
     screen_FeedQuit();
-}
-
-// One copy per user and title: the lock lives as long as the process, even
-// through a crash, because the OS drops it with the descriptor.
-static int sdl_TakeLock(const char* title) {
-    std::string name;
-    for (const char* p = title; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        name += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '_';
-    }
-    std::string path;
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && *runtimeDir && access(runtimeDir, W_OK) == 0) {
-        path = std::string(runtimeDir) + "/" + name + ".lock";
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-" +
-               std::to_string(getuid()) + ".lock";
-    }
-    sdl.lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (sdl.lockFd < 0) return 0;  // nowhere to keep a lock: let this copy run
-    if (flock(sdl.lockFd, LOCK_EX | LOCK_NB) != 0) {
-        close(sdl.lockFd);
-        sdl.lockFd = -1;
-        return -1;
-    }
-    return 0;
 }
 
 // fontconfig's plain "MS Gothic" match can be a face without kanji, so ask
@@ -393,105 +361,9 @@ int platform_Close() {
     // on the error a window destroyed from outside leaves: take it here.
     if (sdl.display) XSync(sdl.display, False);
     SDL_Quit();
-    if (sdl.lockFd >= 0) close(sdl.lockFd);
+    sdl_ReleaseLock();
     sdl = SdlState{};
     return 0;
-}
-
-// --- the other copy's window ---
-
-static int sdl_IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// Whether the window's class or its name is `title`.
-static bool sdl_IsCopyWindow(Display* display, Window window, const char* title) {
-    XClassHint hint = {};
-    bool classMatches = false;
-    if (XGetClassHint(display, window, &hint)) {
-        classMatches = (hint.res_class && std::strcmp(hint.res_class, title) == 0) ||
-                       (hint.res_name && std::strcmp(hint.res_name, title) == 0);
-        if (hint.res_name) XFree(hint.res_name);
-        if (hint.res_class) XFree(hint.res_class);
-    }
-    if (!classMatches) return false;
-    char* name = nullptr;
-    const bool nameMatches = XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0;
-    if (name) XFree(name);
-    return nameMatches;
-}
-
-// The first window under `parent`, at most three levels down (a window
-// manager's frame, then the client), whose class and name are `title`.
-static Window sdl_FindCopyWindow(Display* display, Window parent, const char* title, int depth) {
-    Window root = 0, up = 0, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        if (sdl_IsCopyWindow(display, children[i], title)) found = children[i];
-    for (unsigned i = 0; i < count && !found && depth > 1; ++i)
-        found = sdl_FindCopyWindow(display, children[i], title, depth - 1);
-    if (children) XFree(children);
-    return found;
-}
-
-// Whether a window manager runs that takes _NET_ACTIVE_WINDOW: its check
-// window exists and it lists the atom as supported.
-static bool sdl_ManagerActivates(Display* display, Atom activeWindow) {
-    const Window root = DefaultRootWindow(display);
-    auto property = [&](Window window, const char* name, Atom type, unsigned long* count) -> unsigned char* {
-        Atom actual = 0;
-        int format = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actual,
-                               &format, count, &after, &data) != Success || format != 32) {
-            if (data) XFree(data);
-            return nullptr;
-        }
-        return data;
-    };
-    unsigned long count = 0;
-    unsigned char* check = property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &count);
-    if (!check) return false;
-    const Window manager = count ? static_cast<Window>(reinterpret_cast<unsigned long*>(check)[0]) : 0;
-    XFree(check);
-    unsigned char* alive = manager ? property(manager, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &count) : nullptr;
-    if (!alive) return false;
-    XFree(alive);
-    unsigned char* supported = property(root, "_NET_SUPPORTED", XA_ATOM, &count);
-    if (!supported) return false;
-    bool found = false;
-    for (unsigned long i = 0; i < count; ++i)
-        if (static_cast<Atom>(reinterpret_cast<unsigned long*>(supported)[i]) == activeWindow) found = true;
-    XFree(supported);
-    return found;
-}
-
-// Asks the window manager to activate the window, which also restores it;
-// without one, maps and raises it and gives it the focus directly.
-void platform_RaiseOtherCopy(const ScreenSettings& s) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    XErrorHandler previous = XSetErrorHandler(sdl_IgnoreXError);  // the window may go meanwhile
-    const Window root = DefaultRootWindow(display);
-    const Window window = sdl_FindCopyWindow(display, root, s.title, 3);
-    const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    if (window && sdl_ManagerActivates(display, activeWindow)) {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = activeWindow;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1;  // from an application
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    } else if (window) {
-        XMapRaised(display, window);
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
 }
 
 // --- input ---
