@@ -1,12 +1,13 @@
-// export_fuzzer.cpp - libFuzzer target for the record readers and both
-// exporters. Each input becomes the three files of one save slot in a game
+// export_fuzzer.cpp - libFuzzer target for the record readers, both
+// exporters and the players' names file. Each input becomes the three files of one save slot in a game
 // folder of this process's own; the exporters run on it with a pump that
 // never quits, and beside the sanitizers every run checks the CSV files'
 // shape, their row counts against the records in the files, the end reason,
 // and that the pump was called no more often than the input's size allows.
 //
 // Input layout (integers little-endian):
-//   [0]     slot, modulo 6
+//   [0]     slot, modulo 6; but "N" makes the rest of the input a players'
+//           names file instead, read and checked by fuzz/names_input.cpp
 //   [1]     whole retired-wrestler records, modulo 17
 //   [2..3]  bytes of one more retired record, cut short, modulo 1,205
 //   [4]     whole champion records, modulo 65
@@ -40,6 +41,7 @@
 #include "export/export.h"
 #include "export/records_book.h"
 #include "export/tables.h"
+#include "fuzz/names_input.h"
 
 namespace fs = std::filesystem;
 
@@ -478,8 +480,13 @@ void checkRecordsBook(const SlotFiles& files) {
     }
 }
 
-// One run: write the slot's files, run both exporters, check what they wrote.
+// One run: write the slot's files, run both exporters, check what they
+// wrote; or read a names file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[0] == kNamesInputMark) {
+        fuzz_NamesFile(data + 1, size - 1, gToolFolder);
+        return 0;
+    }
     const SlotFiles files = decodeInput(data, size);
 
     check(::chdir(gToolFolder.c_str()) == 0, "cannot enter the tool folder", gToolFolder.native());

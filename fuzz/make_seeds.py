@@ -6,8 +6,11 @@
 Every slot of a few small games becomes one input: whole records, a cut
 retired, career or champion record, an identifier mismatch, a career file that
 runs out first, an empty champion file, and make_game.py's extreme values
-(INT32_MIN/MAX, 0/0 win ratios, sign-extended bytes). Files are named by their
-SHA-1, as libFuzzer names its own, so running this again adds nothing twice.
+(INT32_MIN/MAX, 0/0 win ratios, sign-extended bytes). A few names files join
+them, each behind the mark that makes an input one: UTF-8 with every kind of
+line, UTF-8 with a BOM and CRLF, and Shift-JIS with a line that is not. Files
+are named by their SHA-1, as libFuzzer names its own, so running this again
+adds nothing twice.
 The input layout is described at the top of fuzz/export_fuzzer.cpp.
 """
 
@@ -64,6 +67,53 @@ def pack_slot(slot, retired, career, champion):
     return header + champion + bytes(packed) + retired
 
 
+# The first byte of an input that is a names file (kNamesInputMark).
+NAMES_MARK = b"N"
+
+# Lines of every kind: comments, full-width spaces, digits and equals, the
+# codes' ends and past them, a later name for a named code, no name, an
+# unknown kind, no equals, "=" in a name, 33 characters, control characters.
+NAMES_TEXT = """# 番付の名前
+番付 1 = 横綱
+番付 2 = 大関
+　番付　３　＝　関脇　# 三役
+番付 -128 = 下
+番付 128 = 範囲外
+番付 99999999999999999999 = 大きすぎ
+部屋 42 = 宮城野
+部屋４２=別の名前
+部屋 7 =
+力士 1 = 名前
+番付 4 小結
+部屋 5 = 北の 湖=2
+部屋 6 = ＃の前
+部屋 8 = 長い名前長い名前長い名前長い名前長い名前長い名前長い名前長い名前あ
+部屋 9 = 制御\x01文字
+部屋 10 = 逆\u202e向き
+"""
+
+
+def names_seeds():
+    """Names files: UTF-8, UTF-8 with a BOM and CRLF, Shift-JIS with a bad line."""
+    crlf = NAMES_TEXT.replace("\n", "\r\n")
+    sjis = NAMES_TEXT.replace("\x01", "").replace("\u202e", "").encode("cp932")
+    return [
+        NAMES_MARK + NAMES_TEXT.encode("utf-8"),
+        NAMES_MARK + b"\xef\xbb\xbf" + crlf.encode("utf-8"),
+        NAMES_MARK + sjis + "部屋 11 = ".encode("cp932") + b"\x81\x20\r\n",
+    ]
+
+
+def add_seed(corpus, data):
+    """Writes `data` into the corpus under its SHA-1; False when it was there."""
+    path = os.path.join(corpus, hashlib.sha1(data).hexdigest())
+    if os.path.exists(path):
+        return False
+    with open(path, "wb") as f:
+        f.write(data)
+    return True
+
+
 def slot_folder(game, slot):
     return os.path.join(game, "data") if slot == 0 else os.path.join(game, "save", "save%d" % slot)
 
@@ -88,11 +138,9 @@ def main():
                                  read(os.path.join(folder, "dat", "retirerikisi.dat")),
                                  read(os.path.join(folder, "dat", "r_kiroku.dat")),
                                  read(os.path.join(folder, "rekidai_yuushourikisi.dat")))
-                path = os.path.join(args.corpus, hashlib.sha1(data).hexdigest())
-                if not os.path.exists(path):
-                    with open(path, "wb") as f:
-                        f.write(data)
-                    added += 1
+                added += add_seed(args.corpus, data)
+    for data in names_seeds():
+        added += add_seed(args.corpus, data)
     print("make_seeds.py: %d new seeds in %s" % (added, args.corpus))
 
 
