@@ -18,7 +18,8 @@
   declares its dependencies (SDL2, SDL2_ttf, fontconfig, a Japanese gothic
   font) and holds both programs in /usr/bin, the .exe's icon pictures in
   /usr/share/icons/hicolor, their manual pages (which
-  render with man -l and name every option --help names), and the guides in /usr/share/doc/velkart736; its
+  render with man -l and name every option --help names), and the guides in /usr/share/doc/velkart736
+  with every picture they show; its
   programs, extracted, answer --help and --version with no display, and
   pass the Linux end-to-end suite (CLOSE_REQUEST: the x11_close_request
   helper).
@@ -66,6 +67,15 @@ def check(condition, message):
 def source_text(guide):
     with open(os.path.join(ROOT, guide), "rb") as f:
         return f.read().replace(b"\r\n", b"\n")
+
+
+# A picture in a guide's Markdown: ![text](file).
+PICTURE = re.compile(r"!\[[^\]]*\]\(([^)\s]+)\)")
+
+
+def guide_pictures(guide):
+    """The files a guide shows as pictures, relative to the guide."""
+    return PICTURE.findall(source_text(guide).decode("utf-8"))
 
 
 def built_file(build, name):
@@ -480,6 +490,9 @@ def check_deb(path, version, close_request):
                 with open(doc, "rb") as f:
                     check(f.read() == open(os.path.join(ROOT, guide), "rb").read(),
                           "%s: %s is not the source's" % (path, guide))
+            for picture in guide_pictures(guide):
+                check(os.path.isfile(os.path.join(os.path.dirname(doc), picture)),
+                      "%s: %s shows %s, which the package lacks" % (path, guide, picture))
         check_icons(path, work)
         runnable = [check(os.access(program, os.X_OK), "%s: %s is not executable"
                           % (path, os.path.relpath(program, work))) for program in programs]
