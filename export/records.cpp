@@ -128,11 +128,11 @@ void fillWindow(RecordReader& reader, std::uint64_t number, std::size_t index) {
     reader.piece = 0;
     if (reader.cold) {
         if (!reader.readsAhead) adviseAhead(reader, reader.pieces.front().offset);
-        files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadInOrder);
+        reader.readBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadInOrder);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const ReadSource source = files_ReadBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
+    const ReadSource source = reader.readBatch(reader.file, reader.pieces.data(), reader.pieces.size(), kReadProbing);
     // Where the platform cannot tell, the batch's time does.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     const std::int64_t slow =
@@ -153,6 +153,26 @@ const ReadRequest* pieceOf(RecordReader& reader, std::uint64_t begin, std::uint6
     if (reader.piece == reader.pieces.size()) return nullptr;
     const ReadRequest& piece = reader.pieces[reader.piece];
     return begin >= piece.offset && end <= piece.offset + piece.count ? &piece : nullptr;
+}
+
+// Reads range `index` of the record at `begin` on its own, into `bytes`,
+// after the piece of the batch that held it failed: the failing bytes may
+// be another record's, or bytes between fields that the batch took along,
+// so only this range's own read tells whether this record fails. Answers
+// as export_ReadRecord does for the range: whole, failed (with errno) or
+// cut short (the file was cut meanwhile).
+RecordRead readAlone(RecordReader& reader, std::size_t index, std::uint64_t begin) {
+    const ByteRange& range = reader.ranges[index];
+    ReadRequest alone{.offset = begin, .bytes = &reader.bytes[range.begin], .count = range.end - range.begin, .got = 0,
+                      .error = 0};
+    reader.readBatch(reader.file, &alone, 1, kReadInOrder);
+    if (alone.got < 0) {
+        errno = alone.error;
+        return kRecordFailed;
+    }
+    if (static_cast<std::uint64_t>(alone.got) < alone.count) return kRecordCut;
+    reader.rangeData[index] = alone.bytes;
+    return kRecordWhole;
 }
 
 }  // namespace
@@ -178,8 +198,8 @@ RecordRead export_ReadRecord(RecordReader& reader) {
             piece = &reader.pieces.front();
         }
         if (piece->got < 0) {
-            errno = piece->error;
-            return kRecordFailed;
+            if (const RecordRead read = readAlone(reader, i, begin); read != kRecordWhole) return read;
+            continue;
         }
         // Shorter than its size said: the file was cut while being read.
         if (end > piece->offset + static_cast<std::uint64_t>(piece->got)) return kRecordCut;

@@ -45,6 +45,9 @@ struct RecordReader {
     bool readsAhead = false;
     std::uint64_t advisedTo = 0;
     std::uint64_t readTo = 0;  // where the last piece read ended
+    // How a batch is read: files_ReadBatch, or in a test a disk with a bad
+    // sector, whose failing bytes only a real disk could give.
+    ReadSource (*readBatch)(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way) = files_ReadBatch;
 };
 
 // Ranges closer than this are read as one: a read costs about as much as
@@ -77,7 +80,8 @@ constexpr std::int64_t kDiskBatchMicroseconds = 2000;
 void export_StartRecords(RecordReader& reader, const TableDescription& table, SaveFile file, const InputFile& input);
 // Reads the next record's ranges. kRecordNone when the file ends before it,
 // kRecordCut when it ends inside it, kRecordFailed (with errno) when a read
-// fails; the record counts as read in every case.
+// of its own bytes fails (a batch that failed over another record's bytes
+// does not fail this one); the record counts as read in every case.
 RecordRead export_ReadRecord(RecordReader& reader);
 // Where a field lies among a reader's ranges: found once per export, used
 // for every record.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
@@ -183,6 +184,81 @@ TEST(RecordReaders, UnreadableFileIsAFailureNotAnEnd) {
         EXPECT_EQ(export_ReadRecord(reader), kRecordFailed);
         EXPECT_EQ(errno, EBADF);
         files_CloseInput(reader.file);
+    }
+}
+
+// The bytes a disk cannot read, from `begin` up to `end`: a read that takes
+// any of them fails whole (EIO), as a read over a bad sector does.
+struct BadSector {
+    std::uint64_t begin, end;
+};
+BadSector badSector;
+
+ReadSource readOverBadSector(InputFile& file, ReadRequest* requests, std::size_t count, ReadWay way) {
+    const ReadSource source = files_ReadBatch(file, requests, count, way);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (requests[i].offset < badSector.end && badSector.begin < requests[i].offset + requests[i].count) {
+            requests[i].got = -1;
+            requests[i].error = EIO;
+        }
+    }
+    return source;
+}
+
+// A read error names the record whose bytes failed, not the first record of
+// the batch that took them, whichever piece of the batch they lie in and
+// however the reader reads. Bytes no field uses that a batch took along
+// with the fields around them fail no record: each field reads on its own.
+TEST(RecordReaders, AReadErrorIsNamedAtTheRecordWhoseBytesFailed) {
+    auto game = fixture_EnterGame();
+    constexpr std::uint32_t kCareerTail = 4 + 19840 + 16;
+    const struct {
+        const char* name;
+        RecordKind kind;
+        std::uint64_t record;       // the record the bad byte is in
+        std::uint32_t at;           // its place in that record
+        std::uint64_t failsAt;      // the record named; the count of records when none fails
+    } cases[] = {
+        {"champion, its year, deep in the first batch", kChampion, 501, 0, 501},
+        {"champion, its rank", kChampion, 501, 28, 501},
+        {"champion, bytes between two records' fields", kChampion, 501, 35, 600},
+        {"retired, its first field, in the second batch", kRetired, 60, 0, 60},
+        {"retired, its last field", kRetired, 60, kRetiredAtRetireage, 60},
+        {"career, its first field, beside the tail before it", kCareer, 10, 4, 10},
+        {"career, its last field, beside the next record's first", kCareer, 10, kCareerTail, 10},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t records = c.kind == kChampion ? 600 : c.kind == kRetired ? 120 : 40;
+        std::vector<Bytes> bytes;
+        for (std::uint64_t n = 0; n < records; ++n) {
+            const auto id = static_cast<std::int32_t>(n + 1);
+            bytes.push_back(c.kind == kRetired ? fixture_Retired(id) : c.kind == kCareer ? fixture_Career(id)
+                                                                                         : fixture_Champion(id, 1, 15, 0, 1));
+        }
+        const std::uint64_t size = wholeRecord(c.kind).size();
+        const FieldDescription id = {fileOf(c.kind), c.kind == kCareer ? 4u : 0u, kFieldInt32};
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(c.name) + (way == 0 ? ", in memory" : way == 1 ? ", cold, advised" : ", cold, reading ahead"));
+            RecordReader reader;
+            ASSERT_TRUE(startReader(c.kind, fixture_Concat(bytes), reader));
+            reader.readBatch = readOverBadSector;
+            reader.cold = way > 0;
+            reader.readsAhead = way == 2;
+            badSector = {c.record * size + c.at, c.record * size + c.at + 1};
+            std::uint64_t whole = 0;
+            RecordRead read;
+            while ((read = export_ReadRecord(reader)) == kRecordWhole) {
+                EXPECT_EQ(export_FieldValue(reader, id), static_cast<std::int32_t>(whole + 1));
+                ++whole;
+            }
+            const int error = errno;
+            EXPECT_EQ(whole, c.failsAt);
+            EXPECT_EQ(read, c.failsAt < records ? kRecordFailed : kRecordNone);
+            if (read == kRecordFailed) {
+                EXPECT_EQ(error, EIO);
+            }
+            files_CloseInput(reader.file);
+        }
     }
 }
 
