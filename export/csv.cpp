@@ -9,35 +9,35 @@
 #include <cstring>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-void addSeparator(CsvLine& line) {
-    if (!line.text.empty()) line.text += ',';
-}
-
-// Writes a number cell's characters from `at`, short of `end`: an integer
-// as plain decimal, a ratio with six decimals or its non-finite spelling.
-// Answers where they end, or null when they do not fit.
-char* formatNumber(char* at, char* end, const CellValue& cell) {
+// Writes a cell's characters from `at`, short of `end`: an integer as plain
+// decimal, a ratio with six decimals or its non-finite spelling, a text as
+// it is. Answers where they end, or null when they do not fit.
+char* formatCell(char* at, char* end, const CellValue& cell) {
     if (cell.kind == kValueInteger) {
         const std::to_chars_result r = std::to_chars(at, end, cell.integer);
         return r.ec == std::errc{} ? r.ptr : nullptr;
     }
-    if (const char* text = export_NonFiniteRatioText(cell.ratio)) {
-        const std::size_t length = std::strlen(text);
-        if (static_cast<std::size_t>(end - at) < length) return nullptr;
-        std::memcpy(at, text, length);
-        return at + length;
+    const char* text = cell.kind == kValueText ? cell.text : export_NonFiniteRatioText(cell.ratio);
+    if (text == nullptr) {
+        // to_chars rounds the exact binary value to nearest, ties to even, and
+        // keeps the sign of a negative zero: what "%f" does, minus the locale.
+        const std::to_chars_result r = std::to_chars(at, end, cell.ratio, std::chars_format::fixed, 6);
+        return r.ec == std::errc{} ? r.ptr : nullptr;
     }
-    // to_chars rounds the exact binary value to nearest, ties to even, and
-    // keeps the sign of a negative zero: what "%f" does, minus the locale.
-    const std::to_chars_result r = std::to_chars(at, end, cell.ratio, std::chars_format::fixed, 6);
-    return r.ec == std::errc{} ? r.ptr : nullptr;
+    const std::size_t length = std::strlen(text);
+    if (static_cast<std::size_t>(end - at) < length) return nullptr;
+    std::memcpy(at, text, length);
+    return at + length;
 }
 
-// A whole row's bytes, of the columns the CSV shows, "\r\n" included, from
-// `at` short of `end`; null when they do not fit.
+// The one CSV row formatter: a whole row's bytes, of the columns the CSV
+// shows, "\r\n" included, from `at` short of `end`; null when they do not
+// fit. Rows go straight into the file's buffer with it, and the header and
+// a row wider than the buffer into a line of their own.
 char* formatRow(char* at, char* end, std::span<const CellValue> cells, std::span<const ColumnDescription> columns) {
     bool first = true;
     for (std::size_t i = 0; i < cells.size() && at != nullptr; ++i) {
@@ -47,19 +47,26 @@ char* formatRow(char* at, char* end, std::span<const CellValue> cells, std::span
             *at++ = ',';
         }
         first = false;
-        if (cells[i].kind != kValueText) {
-            at = formatNumber(at, end, cells[i]);
-            continue;
-        }
-        const std::size_t length = std::strlen(cells[i].text);
-        if (static_cast<std::size_t>(end - at) < length) return nullptr;
-        std::memcpy(at, cells[i].text, length);
-        at += length;
+        at = formatCell(at, end, cells[i]);
     }
     if (at == nullptr || end - at < 2) return nullptr;
     *at++ = '\r';
     *at++ = '\n';
     return at;
+}
+
+// Appends to `text` what `format` writes (as formatRow does: null when it
+// does not fit), with room made until it fits, however long that is.
+template <typename Format>
+void appendFormatted(std::string& text, std::size_t room, Format format) {
+    const std::size_t start = text.size();
+    for (;; room *= 2) {
+        text.resize(start + room);
+        if (const char* end = format(text.data() + start, text.data() + text.size())) {
+            text.resize(static_cast<std::size_t>(end - text.data()));
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -75,17 +82,8 @@ void export_LineClear(CsvLine& line) {
 }
 
 void export_LineAddCell(CsvLine& line, const CellValue& cell) {
-    addSeparator(line);
-    if (cell.kind == kValueText) {
-        line.text += cell.text;
-        return;
-    }
-    char digits[400];  // room for DBL_MAX in fixed notation
-    if (const char* end = formatNumber(digits, digits + sizeof digits, cell)) line.text.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-void export_LineEnd(CsvLine& line) {
-    line.text += "\r\n";
+    if (!line.text.empty()) line.text += ',';
+    appendFormatted(line.text, 32, [&cell](char* at, char* end) { return formatCell(at, end, cell); });
 }
 
 namespace {
@@ -147,6 +145,13 @@ void writeLines(CsvFile& csv, const std::string& lines, bool isRow) {
     if (isRow) ++csv.rowsPending;
 }
 
+// Formats `cells` as a line of its own, however wide, and adds it.
+void writeFormatted(CsvFile& csv, std::span<const CellValue> cells, bool isRow) {
+    export_LineClear(csv.line);
+    appendFormatted(csv.line.text, sizeof csv.buffer, [&](char* at, char* end) { return formatRow(at, end, cells, csv.columns); });
+    writeLines(csv, csv.line.text, isRow);
+}
+
 void start(CsvFile& csv, std::FILE* file, bool ownsFile) {
     csv.file = file;
     csv.ownsFile = ownsFile;
@@ -171,14 +176,10 @@ bool csvBegin(void* context, const TableDescription& table, int& error) {
         start(csv, file, true);
     }
     csv.columns = table.columns;
-    export_LineClear(csv.line);
-    for (const ColumnDescription& column : table.columns) {
-        if (!column.inCsv) continue;
-        addSeparator(csv.line);
-        csv.line.text += column.name;
-    }
-    export_LineEnd(csv.line);
-    writeLines(csv, csv.line.text, false);
+    std::vector<CellValue> names;
+    for (const ColumnDescription& column : table.columns)
+        names.push_back(CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = column.name});
+    writeFormatted(csv, names, false);
     return true;
 }
 
@@ -200,11 +201,7 @@ bool csvRow(void* context, std::span<const CellValue> cells) {
         ++csv.rowsPending;
         return true;
     }
-    export_LineClear(csv.line);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (i >= csv.columns.size() || csv.columns[i].inCsv) export_LineAddCell(csv.line, cells[i]);
-    export_LineEnd(csv.line);
-    writeLines(csv, csv.line.text, true);
+    writeFormatted(csv, cells, true);
     return !csv.failed;
 }
 

@@ -38,15 +38,13 @@ struct CsvFile {
 
 // Empties a line before its first value.
 void export_LineClear(CsvLine& line);
-// Appends one value after a comma unless it is the first: an integer as
-// plain decimal, a ratio with six decimals ("+INF", "-INF", "+NAN", "-NAN"
-// when not finite), a text as it is.
+// Appends one value after a comma unless it is the first, as a CSV row
+// spells it: an integer as plain decimal, a ratio with six decimals
+// ("+INF", "-INF", "+NAN", "-NAN" when not finite), a text as it is.
 void export_LineAddCell(CsvLine& line, const CellValue& cell);
 // The text of a ratio that is not a finite number, as every output spells
 // it: "+INF", "-INF", "+NAN" or "-NAN" (the sign bit's). Null for a finite one.
 const char* export_NonFiniteRatioText(double value);
-// Ends the line with "\r\n".
-void export_LineEnd(CsvLine& line);
 
 // The sink that writes `csv`: created or emptied in binary mode at
 // paths.output, or paths.stream when given.
