@@ -21,7 +21,7 @@ int messages = -1;
 // sees the death by that signal (a loop stops on Ctrl+C) with its usual
 // 128 + number.
 void endOnSignal(int signo) {
-    files_RemoveStagedOutputs();
+    files_RemoveStagedOutputsAtEnd();
     signal(signo, SIG_DFL);
     sigset_t pending;
     sigemptyset(&pending);

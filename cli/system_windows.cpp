@@ -41,7 +41,7 @@ BOOL WINAPI endOnConsoleEvent(DWORD event) {
     const int signo = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kSigInt
                       : event == CTRL_CLOSE_EVENT                        ? kSigHup
                                                                          : kSigTerm;
-    files_RemoveStagedOutputs();
+    files_RemoveStagedOutputsAtEnd();
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(128 + signo));
     return TRUE;
 }

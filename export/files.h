@@ -6,7 +6,9 @@
 // CSV back to its last whole row after a failed write, and output files
 // that appear whole or not at all. Paths are UTF-8 on every platform (Windows
 // gets them through its wide calls). One definition per platform, in
-// files_posix.cpp and files_windows.cpp; files.cpp holds what both share.
+// files_posix.cpp and files_windows.cpp, but for staged outputs, which
+// staged_outputs.cpp keeps the same on both, on the platforms' primitives
+// (staged_platform.h).
 #pragma once
 
 #include <cstddef>
@@ -76,7 +78,7 @@ PathKind files_PathKind(const std::string& path);
 // over the final name only once it is whole and on the disk, so the final
 // name always holds one run's whole output or the earlier one. Every staged
 // output is in a list of the active ones until it is committed or
-// discarded, and files_RemoveStagedOutputs removes them all at a signal.
+// discarded, and files_RemoveStagedOutputsAtEnd removes them all at a signal.
 //
 // A staged file is a file opened for binary writing (the CSV, a page). A
 // staged folder is for a library that writes its file by name and keeps
@@ -87,12 +89,14 @@ PathKind files_PathKind(const std::string& path);
 // own file system, whatever the temporary folder is.
 enum StageKind { kStagedFile, kStagedFolder };
 
+struct StagedEntry;  // an output's place in the list of active ones
+
 struct StagedOutput {
-    std::string finalPath;       // where it goes once whole
-    std::string path;            // where it is written until then
-    std::string folder;          // a staged folder's own folder, holding `path`; "" for a staged file
-    std::FILE* file = nullptr;   // a staged file's stream, until committed or discarded
-    int entry = -1;              // its place in the list of active outputs; -1 once committed or discarded
+    std::string finalPath;          // where it goes once whole
+    std::string path;               // where it is written until then
+    std::string folder;             // a staged folder's own folder, holding `path`; "" for a staged file
+    std::FILE* file = nullptr;      // a staged file's stream, until committed or discarded
+    StagedEntry* entry = nullptr;   // its place in the list; null once committed or discarded
 };
 
 // Stages an output of `kind` for `finalPath`. Its file or folder is made
@@ -108,9 +112,14 @@ bool files_StageOutput(StagedOutput& output, const std::string& finalPath, Stage
 bool files_CommitOutput(StagedOutput& output);
 // Closes the stream if any and removes what the output made.
 void files_DiscardOutput(StagedOutput& output);
-// Removes every staged output still active; safe in a signal handler and in
-// a console control handler's thread, which ends the process after it.
+// Removes every staged output still active, from the program's own course
+// (memory that ran out part way), which goes on after it: the outputs are
+// gone from the list, their streams left as they are.
 void files_RemoveStagedOutputs();
+// Removes every staged output still active, and keeps the list blocked; safe
+// in a signal handler and in a console control handler's thread. The process
+// must end next: nothing is staged or put in place after it.
+void files_RemoveStagedOutputsAtEnd();
 
 // "<final name>.<process id>.part", then with a number that differs from
 // run to run when that name is taken (`attempt` above 0): a leftover of a

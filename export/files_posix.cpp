@@ -1,127 +1,22 @@
 // files_posix.cpp - files.h on Linux and other POSIX systems: inputs read
-// at an offset, what a path is, and outputs staged and put in place whole,
-// where paths are bytes already.
+// at an offset, what a path is, and the primitives of staged outputs
+// (staged_platform.h), where paths are bytes already.
 #include "export/files.h"
+#include "export/staged_platform.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <vector>
 
 #ifdef VELKART_IO_URING
 #include <liburing.h>
 #endif
-
-namespace {
-
-// An active staged output as a signal handler sees it: its file, and the
-// folder that holds it when it is a staged folder. The list changes only
-// while the signals that remove its outputs are blocked, so the handler
-// never sees an entry half set; an entry is used again once both are gone.
-struct Staged {
-    std::string file, folder;
-    volatile std::sig_atomic_t hasFile = 0, hasFolder = 0;
-};
-std::vector<Staged> staged;
-
-sigset_t blockRemovingSignals() {
-    sigset_t removing, saved;
-    sigemptyset(&removing);
-    for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&removing, signo);
-    sigprocmask(SIG_BLOCK, &removing, &saved);
-    return saved;
-}
-
-void restoreSignals(const sigset_t& saved) {
-    const int error = errno;
-    sigprocmask(SIG_SETMASK, &saved, nullptr);
-    errno = error;
-}
-
-bool flushToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd == -1) return false;
-    const bool flushed = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return flushed;
-}
-
-// Makes a rename in the folder of `path` outlast a power cut. A folder this
-// run may write into but not open for reading cannot be flushed; the file is
-// in place all the same, so that is no failure.
-void flushFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd == -1) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A staged file: mkostemps makes it new under a name no one has, never
-// through a symbolic link. It makes it 0600; the mode is then the one any
-// new file of the user gets, as others may need to read a table (a file
-// system without modes refuses the change, and keeps its own).
-bool makeStagedFile(StagedOutput& output) {
-    std::string name = output.finalPath + ".XXXXXX.part";
-    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
-    if (fd == -1) return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    static_cast<void>(::fchmod(fd, 0666 & ~mask));
-    output.file = ::fdopen(fd, "wb");
-    if (output.file == nullptr) {
-        const int error = errno;
-        ::unlink(name.c_str());
-        ::close(fd);
-        errno = error;
-        return false;
-    }
-    output.path = name;
-    return true;
-}
-
-// A staged folder: mkdir fails on any name that exists, a symbolic link
-// included. Not mkdtemp, whose name cannot end in ".part".
-bool makeStagedFolder(StagedOutput& output) {
-    int error = EEXIST;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts; ++attempt) {
-        const std::string folder = files_OutputName(output.finalPath, static_cast<unsigned long>(::getpid()), attempt);
-        if (::mkdir(folder.c_str(), 0700) == 0) {
-            output.folder = folder;
-            output.path = files_PathInFolder(folder, output.finalPath);
-            return true;
-        }
-        error = errno;
-        if (error != EEXIST) break;
-    }
-    errno = error;
-    return false;
-}
-
-// Removes every file in a staged folder. Opened without following a link:
-// only the folder this run made is emptied.
-void emptyFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
-    if (dir == nullptr && fd != -1) ::close(fd);
-    if (dir == nullptr) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") ::unlinkat(::dirfd(dir), name.c_str(), 0);
-    }
-    ::closedir(dir);
-}
-
-}  // namespace
 
 bool files_OpenInput(const std::string& path, InputFile& file) {
     // O_NONBLOCK: opening a named pipe with no writer returns at once
@@ -311,75 +206,104 @@ PathKind files_PathKind(const std::string& path) {
     return S_ISREG(info.st_mode) ? kPathRegular : S_ISDIR(info.st_mode) ? kPathFolder : kPathOther;
 }
 
-bool files_StageOutput(StagedOutput& output, const std::string& finalPath, StageKind kind) {
-    output = StagedOutput{};
-    output.finalPath = finalPath;
-    const sigset_t saved = blockRemovingSignals();
-    const bool made = kind == kStagedFile ? makeStagedFile(output) : makeStagedFolder(output);
-    if (made) {
-        std::size_t entry = 0;
-        while (entry < staged.size() && (staged[entry].hasFile != 0 || staged[entry].hasFolder != 0)) ++entry;
-        if (entry == staged.size()) staged.emplace_back();
-        staged[entry].file = output.path;
-        staged[entry].folder = output.folder;
-        staged[entry].hasFile = 1;
-        staged[entry].hasFolder = kind == kStagedFolder;
-        output.entry = static_cast<int>(entry);
-    }
-    restoreSignals(saved);
-    return made;
+namespace {
+
+// The signal mask before staged_Block.
+sigset_t unblocked;
+
+}  // namespace
+
+NativePath staged_NativePath(const std::string& path) {
+    return path;
 }
 
-bool files_CommitOutput(StagedOutput& output) {
-    bool done;
-    int error;
-    if (output.file != nullptr) {
-        done = std::fflush(output.file) == 0 && ::fsync(::fileno(output.file)) == 0;
-        error = errno;
-        if (std::fclose(output.file) != 0 && done) {
-            done = false;
-            error = errno;
-        }
-        output.file = nullptr;
-    } else {
-        done = flushToDisk(output.path);
-        error = errno;
-    }
-    if (done) {
-        const sigset_t saved = blockRemovingSignals();
-        done = std::rename(output.path.c_str(), output.finalPath.c_str()) == 0;
-        error = errno;
-        if (done) staged[static_cast<std::size_t>(output.entry)].hasFile = 0;
-        restoreSignals(saved);
-    }
-    files_DiscardOutput(output);
-    errno = error;
-    if (done) flushFolderOf(output.finalPath);
-    return done;
+unsigned long staged_ProcessId() {
+    return static_cast<unsigned long>(::getpid());
 }
 
-void files_DiscardOutput(StagedOutput& output) {
-    if (output.file != nullptr) std::fclose(output.file);
-    output.file = nullptr;
-    if (output.entry < 0) return;
-    Staged& entry = staged[static_cast<std::size_t>(output.entry)];
-    if (entry.hasFolder != 0) emptyFolder(output.folder);
-    const sigset_t saved = blockRemovingSignals();
-    if (entry.hasFile != 0) ::unlink(output.path.c_str());
-    if (entry.hasFolder != 0) ::rmdir(output.folder.c_str());
-    entry.hasFile = 0;
-    entry.hasFolder = 0;
-    restoreSignals(saved);
-    output.entry = -1;
+int staged_CreateFile(const NativePath& path, std::FILE*& file) {
+    // O_EXCL fails on any name that exists, a symbolic link included; 0666
+    // is then cut by the umask, as for any new file of the user's (others
+    // may need to read a table).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd == -1) return errno;
+    file = ::fdopen(fd, "wb");
+    if (file != nullptr) return 0;
+    const int error = errno;
+    ::unlink(path.c_str());
+    ::close(fd);
+    return error;
 }
 
-void files_RemoveStagedOutputs() {
+int staged_CreateFolder(const NativePath& path) {
+    // mkdir fails on any name that exists, a symbolic link included. Not
+    // mkdtemp, whose name cannot end in ".part".
+    return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+}
+
+int staged_SyncFile(std::FILE* file) {
+    return ::fsync(::fileno(file)) == 0 ? 0 : errno;
+}
+
+int staged_SyncPath(const NativePath& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd == -1) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int staged_Rename(const NativePath& from, const NativePath& to, bool& busy) {
+    busy = false;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void staged_SyncFolderOf(const NativePath& path) {
+    // A folder this run may write into but not open for reading cannot be
+    // flushed; the file is in place all the same, so that is no failure.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd == -1) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void staged_EmptyFolder(const NativePath& folder) {
+    // Opened without following a link: only the folder this run made is emptied.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
+    if (dir == nullptr && fd != -1) ::close(fd);
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+void staged_RemoveFile(const NativePath& path) {
+    ::unlink(path.c_str());
+}
+
+void staged_RemoveFolder(const NativePath& folder, bool) {
     // A library's temporary files in a staged folder have no name from the
-    // moment they are made, so the folder holds no more than the output.
-    for (const Staged& entry : staged) {
-        if (entry.hasFile != 0) ::unlink(entry.file.c_str());
-        if (entry.hasFolder != 0) ::rmdir(entry.folder.c_str());
-    }
+    // moment they are made, so at the process's end it holds no more than
+    // the output, removed before it.
+    ::rmdir(folder.c_str());
+}
+
+void staged_Block() {
+    // Every signal: whichever of them a handler removes the outputs on.
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &unblocked);
+}
+
+void staged_Unblock() {
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+    errno = error;
 }
 
 std::string files_LibraryPath(const std::string& path) {

@@ -1,28 +1,21 @@
 // files_windows.cpp - files.h on Windows: inputs read at an offset, what a
-// path is, and outputs put in place whole, through the wide calls, with
-// long paths in their "\\?\" form.
+// path is, and the primitives of staged outputs (staged_platform.h),
+// through the wide calls, with long paths in their "\\?\" form.
 #include "export/files.h"
+#include "export/staged_platform.h"
 
 #include <algorithm>
 #include <string_view>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
-#include <vector>
 #include <windows.h>
 
 namespace {
 
-// An active staged output as the console control handler's thread sees
-// it: its file, and the folder that holds it when it is a staged folder.
-// The lock keeps that thread from removing one while it is made, renamed or
-// removed here; an entry is used again once both are gone.
-struct Staged {
-    std::wstring file, folder;
-    bool hasFile = false, hasFolder = false;
-};
+// Held while the list of staged outputs changes, and by the console control
+// handler's thread from its removal to the process's end.
 SRWLOCK stagedLock = SRWLOCK_INIT;
-std::vector<Staged> staged;
 
 int errnoOf(DWORD error) {
     switch (error) {
@@ -95,28 +88,20 @@ void closeFilesIn(const std::wstring& folder) {
     }
 }
 
-// Removes every file in `folder`, then the folder. At the process's end
-// the main thread may still hold files there open and make new ones: they
+// Removes every file in `folder`, then the folder, at the process's end:
+// the main thread may still hold files there open and make new ones. They
 // are closed, and the removal tried again, until the folder is gone (then
 // nothing more can be made in it). A handle no descriptor names keeps it:
 // then the folder is opened to be removed as well once the last handle on
 // it closes, which the end of the process does, most often after the files'.
-void removeFolder(const std::wstring& folder, bool atProcessEnd) {
+void removeFolderAtEnd(const std::wstring& folder) {
     constexpr int kAttempts = 50;
     constexpr DWORD kPauseMs = 10;
-    const std::wstring full = atProcessEnd ? fullFolder(folder) : L"";
+    const std::wstring full = fullFolder(folder);
     for (int attempt = 1;; ++attempt) {
         if (!full.empty()) closeFilesIn(full);
-        WIN32_FIND_DATAW found;
-        const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        if (RemoveDirectoryW(folder.c_str()) || !atProcessEnd) return;
+        staged_EmptyFolder(folder);
+        if (RemoveDirectoryW(folder.c_str())) return;
         if (attempt == kAttempts || GetLastError() != ERROR_DIR_NOT_EMPTY) break;
         Sleep(kPauseMs);
     }
@@ -137,85 +122,9 @@ std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
     return file;
 }
 
-// A staged file, made new: CREATE_NEW never opens an existing file or
-// follows a link. FILE_SHARE_DELETE: the console control handler may
-// remove it while it is open.
-bool makeStagedFile(StagedOutput& output) {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    DWORD error = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        output.path = files_OutputName(output.finalPath, GetCurrentProcessId(), attempt);
-        handle = CreateFileW(widePath(output.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
-    }
-    if (handle != INVALID_HANDLE_VALUE) {
-        output.file = streamOf(handle, _O_WRONLY, "wb");
-        if (output.file != nullptr) return true;
-        DeleteFileW(widePath(output.path).c_str());
-    }
-    errno = errnoOf(error);
-    return false;
-}
-
-// A staged folder: CreateDirectoryW fails on any name that exists, a link
-// included.
-bool makeStagedFolder(StagedOutput& output) {
-    DWORD error = ERROR_ALREADY_EXISTS;
-    for (unsigned attempt = 0; attempt < kOutputNameAttempts; ++attempt) {
-        const std::string folder = files_OutputName(output.finalPath, GetCurrentProcessId(), attempt);
-        if (CreateDirectoryW(widePath(folder).c_str(), nullptr)) {
-            output.folder = folder;
-            output.path = files_PathInFolder(folder, output.finalPath);
-            return true;
-        }
-        error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
-    }
-    errno = errnoOf(error);
-    return false;
-}
-
-bool flushToDisk(const std::wstring& path) {
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool flushed = FlushFileBuffers(handle) != 0;
-    const DWORD error = GetLastError();
-    CloseHandle(handle);
-    SetLastError(error);
-    return flushed;
-}
-
 bool isFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Renames a staged output's file over its final name. Another run renaming
-// over the same name at that moment, or a program reading the final file,
-// denies access for a while; the rename is tried again for up to five
-// seconds then (not when a folder stands there: that one stays).
-// WRITE_THROUGH: back only once the new name is on the disk.
-bool renameOver(const StagedOutput& output, int& error) {
-    constexpr int kAttempts = 100;
-    constexpr DWORD kPauseMs = 50;
-    const std::wstring to = widePath(output.finalPath);
-    for (int attempt = 1;; ++attempt) {
-        AcquireSRWLockExclusive(&stagedLock);
-        Staged& entry = staged[static_cast<std::size_t>(output.entry)];
-        const bool done =
-            MoveFileExW(entry.file.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        const DWORD failure = GetLastError();
-        if (done) entry.hasFile = false;
-        ReleaseSRWLockExclusive(&stagedLock);
-        if (done) return true;
-        error = errnoOf(failure);
-        const bool busy = failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION;
-        if (attempt == kAttempts || !busy || isFolder(to)) return false;
-        Sleep(kPauseMs);
-    }
 }
 
 }  // namespace
@@ -338,70 +247,92 @@ PathKind files_PathKind(const std::string& path) {
     return type == FILE_TYPE_DISK ? kPathRegular : kPathOther;
 }
 
-bool files_StageOutput(StagedOutput& output, const std::string& finalPath, StageKind kind) {
-    output = StagedOutput{};
-    output.finalPath = finalPath;
-    AcquireSRWLockExclusive(&stagedLock);
-    const bool made = kind == kStagedFile ? makeStagedFile(output) : makeStagedFolder(output);
-    if (made) {
-        std::size_t entry = 0;
-        while (entry < staged.size() && (staged[entry].hasFile || staged[entry].hasFolder)) ++entry;
-        if (entry == staged.size()) staged.emplace_back();
-        staged[entry] = Staged{.file = widePath(output.path),
-                               .folder = kind == kStagedFolder ? widePath(output.folder) : L"",
-                               .hasFile = true,
-                               .hasFolder = kind == kStagedFolder};
-        output.entry = static_cast<int>(entry);
-    }
-    ReleaseSRWLockExclusive(&stagedLock);
-    return made;
+NativePath staged_NativePath(const std::string& path) {
+    return widePath(path);
 }
 
-bool files_CommitOutput(StagedOutput& output) {
-    bool done = true;
-    int error = 0;
-    if (output.file != nullptr) {
-        done = std::fflush(output.file) == 0;
-        error = errno;
-        if (done && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output.file)))) == 0) {
-            done = false;
-            error = errnoOf(GetLastError());
-        }
-        if (std::fclose(output.file) != 0 && done) {
-            done = false;
-            error = errno;
-        }
-        output.file = nullptr;
-    } else if (!flushToDisk(widePath(output.path))) {
-        done = false;
-        error = errnoOf(GetLastError());
+unsigned long staged_ProcessId() {
+    return GetCurrentProcessId();
+}
+
+int staged_CreateFile(const NativePath& path, std::FILE*& file) {
+    // CREATE_NEW never opens an existing file or follows a link.
+    // FILE_SHARE_DELETE: the console control handler may remove it while
+    // it is open.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+    errno = 0;
+    file = streamOf(handle, _O_WRONLY, "wb");
+    if (file != nullptr) return 0;
+    const int error = errno != 0 ? errno : ENOMEM;
+    DeleteFileW(path.c_str());
+    return error;
+}
+
+int staged_CreateFolder(const NativePath& path) {
+    // CreateDirectoryW fails on any name that exists, a link included.
+    return CreateDirectoryW(path.c_str(), nullptr) ? 0 : errnoOf(GetLastError());
+}
+
+int staged_SyncFile(std::FILE* file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) ? 0 : errnoOf(GetLastError());
+}
+
+int staged_SyncPath(const NativePath& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+    const int error = FlushFileBuffers(handle) ? 0 : errnoOf(GetLastError());
+    CloseHandle(handle);
+    return error;
+}
+
+int staged_Rename(const NativePath& from, const NativePath& to, bool& busy) {
+    // WRITE_THROUGH: back only once the new name is on the disk. Another
+    // run renaming over the same name at that moment, or a program reading
+    // the final file, denies access for a while (not when a folder stands
+    // there: that one stays).
+    busy = false;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD failure = GetLastError();
+    busy = (failure == ERROR_ACCESS_DENIED || failure == ERROR_SHARING_VIOLATION) && !isFolder(to);
+    return errnoOf(failure);
+}
+
+void staged_SyncFolderOf(const NativePath&) {
+    // MOVEFILE_WRITE_THROUGH has put the rename on the disk already.
+}
+
+void staged_EmptyFolder(const NativePath& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") DeleteFileW((folder + L"\\" + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void staged_RemoveFile(const NativePath& path) {
+    DeleteFileW(path.c_str());
+}
+
+void staged_RemoveFolder(const NativePath& folder, bool atProcessEnd) {
+    if (atProcessEnd) {
+        removeFolderAtEnd(folder);
+    } else {
+        RemoveDirectoryW(folder.c_str());
     }
-    if (done) done = renameOver(output, error);
-    files_DiscardOutput(output);
+}
+
+void staged_Block() {
+    AcquireSRWLockExclusive(&stagedLock);
+}
+
+void staged_Unblock() {
+    const int error = errno;
+    ReleaseSRWLockExclusive(&stagedLock);
     errno = error;
-    return done;
-}
-
-void files_DiscardOutput(StagedOutput& output) {
-    if (output.file != nullptr) std::fclose(output.file);
-    output.file = nullptr;
-    if (output.entry < 0) return;
-    AcquireSRWLockExclusive(&stagedLock);
-    Staged& entry = staged[static_cast<std::size_t>(output.entry)];
-    if (entry.hasFile) DeleteFileW(entry.file.c_str());
-    if (entry.hasFolder) removeFolder(entry.folder, false);
-    entry.hasFile = false;
-    entry.hasFolder = false;
-    ReleaseSRWLockExclusive(&stagedLock);
-    output.entry = -1;
-}
-
-void files_RemoveStagedOutputs() {
-    // The lock stays taken: the process ends next, and the main thread must
-    // not rename a file in between.
-    AcquireSRWLockExclusive(&stagedLock);
-    for (const Staged& entry : staged) {
-        if (entry.hasFile) DeleteFileW(entry.file.c_str());
-        if (entry.hasFolder) removeFolder(entry.folder, true);
-    }
 }
