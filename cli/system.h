@@ -26,11 +26,14 @@ void cli_SilenceLibraries();
 std::string cli_ShowPath(const std::string& path);
 // Makes standard output take the CSV's bytes as they are.
 void cli_BinaryStandardOutput();
-// From now on SIGTERM, SIGINT, SIGHUP and SIGQUIT remove the output in
-// progress and end the process by that signal (the shell's 128 + its
-// number); on Windows, Ctrl+C, Ctrl+Break and closing the console end it
-// with 128 + the number of SIGINT or SIGHUP. A signal ignored when the
-// process started (nohup, a background job) stays ignored.
+// From now on every signal whose default action ends the process and that
+// comes from outside it (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM,
+// SIGUSR1 ...) removes the outputs in progress and ends the process by
+// that signal (the shell's 128 + its number); SIGXFSZ is ignored, so that a
+// write past the file size limit fails instead. On Windows, Ctrl+C,
+// Ctrl+Break and closing the console end it with 128 + the number of
+// SIGINT or SIGHUP. A signal ignored when the process started (nohup, a
+// background job) stays ignored.
 void cli_EndOnSignals();
 // True when the process is alone on a console made for it that a person
 // types into: Explorer's double-click, or Wine's `start`. A console shared

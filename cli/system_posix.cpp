@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/printable.h"
 #include "export/files.h"
@@ -19,7 +20,8 @@ int messages = -1;
 
 // Removes the run's files, then dies of the signal itself, so that a shell
 // sees the death by that signal (a loop stops on Ctrl+C) with its usual
-// 128 + number.
+// 128 + number. The other ending signals stay blocked meanwhile (the
+// action's mask), so only this one is unblocked once its default is back.
 void endOnSignal(int signo) {
     files_RemoveStagedOutputsAtEnd();
     signal(signo, SIG_DFL);
@@ -29,6 +31,36 @@ void endOnSignal(int signo) {
     raise(signo);
     sigprocmask(SIG_UNBLOCK, &pending, nullptr);
     _exit(128 + signo);  // only if the default action came back as something else
+}
+
+// Every signal whose default action ends the process and that comes from
+// outside it: a kill, a terminal, a closed pipe, a timer or a limit. Not
+// SIGXFSZ, ignored instead (cli_EndOnSignals), nor the program's own
+// faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT): after
+// one of those its memory, the list of outputs with it, is no longer to be
+// trusted, and the system's end (a core dump, a sanitizer's report) serves
+// better. SIGKILL and SIGSTOP cannot be caught.
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU};
+#ifdef SIGVTALRM
+    signals.push_back(SIGVTALRM);
+#endif
+#ifdef SIGPROF
+    signals.push_back(SIGPROF);
+#endif
+#ifdef SIGPOLL
+    signals.push_back(SIGPOLL);  // Linux's SIGIO too; a SIGIO of its own (BSD) is ignored by default
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
+#endif
+    return signals;
 }
 
 }  // namespace
@@ -81,12 +113,14 @@ void cli_EndOnSignals() {
     // A file grown past the size limit (ulimit -f) is a failed write,
     // EFBIG, told and cleaned up as any other, not a silent death.
     signal(SIGXFSZ, SIG_IGN);
-    for (int signo : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        struct sigaction action {};
-        if (sigaction(signo, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-        action = {};
-        action.sa_handler = endOnSignal;
-        sigemptyset(&action.sa_mask);
+    const std::vector<int> signals = endingSignals();
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signo : signals) sigaddset(&action.sa_mask, signo);
+    for (int signo : signals) {
+        struct sigaction was {};
+        if (sigaction(signo, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
         sigaction(signo, &action, nullptr);
     }
 }

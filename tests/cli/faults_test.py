@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """velkart736-export under faults of its machine: a file size limit, a
-memory limit, few file descriptors, a damaged message catalog and a path a
-terminal cannot show as it is. Each case checks the exit code, every line
+memory limit, few file descriptors, a damaged message catalog, a path a
+terminal cannot show as it is, and every signal that ends a process by
+default. Each case checks the exit code, every line
 on standard error, and the files left in the output folder: a failure is
 a line of ours (never a crash, a silent death or a library's own line),
 and nothing of the run's own stays behind.
@@ -12,6 +13,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -221,6 +223,98 @@ class FaultTest(unittest.TestCase):
                     completed += code == 0
                 limit += 64 * kb
             self.assertTrue(failed and completed, "%s: %d runs failed, %d completed" % (form, failed, completed))
+
+
+# Every signal whose default action ends the process and that a program
+# can catch. Left out: SIGXFSZ, which the run ignores so that a write past
+# the file size limit fails (EFBIG) and is told as any failed write; the
+# program's own faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS,
+# SIGABRT), left to the system and the sanitizers; SIGKILL.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGPIPE, signal.SIGALRM,
+                  signal.SIGUSR1, signal.SIGUSR2, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGIO,
+                  signal.SIGPWR, signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX]
+
+
+def signal_name(signo):
+    return signal.Signals(signo).name if signo in signal.Signals._value2member_map_ else \
+        "SIGRTMIN+%d" % (signo - signal.SIGRTMIN)
+
+
+class SignalTest(unittest.TestCase):
+    """Runs ended by a signal in the middle of an export, on a game whose
+    champion history (a million records) is long enough for the signal to
+    arrive while the run's own file is there."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-signals-")
+        cls.game = make_game(os.path.join(cls.work, "game"), "--bench-only-slot0", "--wrestlers", "300",
+                             "--champions", "1000000")
+        with open(os.path.join(cls.game, "expected", "slot0", "Ydata.csv"), "rb") as f:
+            cls.whole = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def run_caught(self, signo, form, ignored):
+        """Starts a Ydata export of `form` over an earlier file with `signo`
+        at its default (or ignored), stops the run while its own file or
+        folder is there, sends `signo` and lets it go on; answers the exit
+        code and standard error."""
+        out = tempfile.mkdtemp(dir=self.work)
+        self.out = out
+        target = os.path.join(out, "Ydata-current.csv" if form == "csv" else "velkart736-current.%s" % form)
+        with open(target, "wb") as f:
+            f.write(EARLIER)
+
+        def start_state():
+            for each in ENDING_SIGNALS:
+                signal.signal(each, signal.SIG_DFL)
+            signal.signal(signo, signal.SIG_IGN if ignored else signal.SIG_DFL)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # a core dump, if any, goes nowhere
+        for attempt in range(5):
+            run = subprocess.Popen([BIN, "--game", self.game, "--slot", "current", "--table", "ydata", "--format", form,
+                                    "--output", out], stderr=subprocess.PIPE, preexec_fn=start_state)
+            while run.poll() is None:
+                parts = [name for name in os.listdir(out) if name.endswith(".part")]
+                if parts:
+                    os.kill(run.pid, signal.SIGSTOP)
+                    if os.path.exists(os.path.join(out, parts[0])):
+                        os.kill(run.pid, signo)
+                        os.kill(run.pid, signal.SIGCONT)
+                        return run.wait(timeout=120), run.communicate(timeout=120)[1].decode()
+                    os.kill(run.pid, signal.SIGCONT)
+            run.communicate(timeout=120)
+        self.fail("no run was caught in the middle of its export")
+
+    def test_every_ending_signal_removes_the_run_s_file_then_ends_the_run_by_itself(self):
+        """Each leaves the earlier file as it was and nothing of its own,
+        and the run dies of that very signal, as a shell needs to see."""
+        for signo in ENDING_SIGNALS:
+            with self.subTest(signal=signal_name(signo)):
+                code, stderr = self.run_caught(signo, "csv", ignored=False)
+                self.assertEqual(code, -signo, stderr)
+                self.assertEqual(stderr, "")
+                self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
+                with open(os.path.join(self.out, "Ydata-current.csv"), "rb") as f:
+                    self.assertEqual(f.read(), EARLIER)
+
+    def test_a_signal_mid_workbook_removes_its_folder(self):
+        for signo in (signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE):
+            with self.subTest(signal=signal_name(signo)):
+                code, stderr = self.run_caught(signo, "xlsx", ignored=False)
+                self.assertEqual(code, -signo, stderr)
+                self.assertEqual(os.listdir(self.out), ["velkart736-current.xlsx"])
+
+    def test_a_signal_ignored_from_the_start_stays_ignored(self):
+        for signo in (signal.SIGUSR1, signal.SIGPIPE, signal.SIGALRM):
+            with self.subTest(signal=signal_name(signo)):
+                code, stderr = self.run_caught(signo, "csv", ignored=True)
+                self.assertEqual(code, 0, stderr)
+                self.assertEqual(os.listdir(self.out), ["Ydata-current.csv"])
+                with open(os.path.join(self.out, "Ydata-current.csv"), "rb") as f:
+                    self.assertEqual(f.read(), self.whole)
 
 
 if __name__ == "__main__":
