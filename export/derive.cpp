@@ -8,10 +8,11 @@
 
 namespace {
 
-// Unsigned arithmetic wraps by definition and C++20 defines the conversion
-// back, so overflowing game data gives the game's answer rather than UB.
+// The formulas' short names for the wrapping steps. Unsigned arithmetic
+// wraps by definition and C++20 defines the conversion back, so
+// overflowing game data gives the game's answer rather than UB.
 std::int32_t add(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    return export_WrappingAdd(a, b);
 }
 
 std::int32_t sub(std::int32_t a, std::int32_t b) {
@@ -32,6 +33,10 @@ constexpr StanceGroup kStanceGroups[] = {
 };
 
 }  // namespace
+
+std::int32_t export_WrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
 
 std::int32_t export_Tokui(std::int32_t storedTokui) {
     if (storedTokui < 4) return 3;

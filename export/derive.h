@@ -16,6 +16,9 @@ struct StanceGroup {
     std::int32_t lastTokui;
 };
 
+// a + b modulo 2^32, as the game's 32-bit arithmetic adds: the one add
+// of values the data can make overflow.
+std::int32_t export_WrappingAdd(std::int32_t a, std::int32_t b);
 // The favourite technique, pulled into the range 3 to 19.
 std::int32_t export_Tokui(std::int32_t storedTokui);
 // The five stance groups, in the order of the techniques they group.

@@ -335,8 +335,7 @@ void rankWrestler(BookState& book, std::size_t r, std::span<const CellValue> cel
     if (plan.sum) entry.values[0] = entry.values[1] + entry.values[2] + entry.values[3];
     if (plan.ratio) {
         // Bouts as the ratio divides by them: the 32-bit sum, wrapping.
-        const auto bouts = static_cast<std::int32_t>(static_cast<std::uint32_t>(integerAt(cells, columns[1])) +
-                                                     static_cast<std::uint32_t>(integerAt(cells, columns[2])));
+        const std::int32_t bouts = export_WrappingAdd(integerAt(cells, columns[1]), integerAt(cells, columns[2]));
         if (bouts < kBookRatioMinimumBouts) return;
         entry.values[0] = cells[static_cast<std::size_t>(columns[0])].ratio;
         if (!std::isfinite(entry.values[0])) return;
