@@ -1,13 +1,13 @@
 // records_book.cpp - the records book, filled row by row as the tables are
 // written: running sums per stable, 型, score and decade, the heads of the
-// rankings, and tallies of values coarse enough to stay small, from which
-// the bulk of each distribution is read at the end.
+// rankings, and tallies of the values, from which the bulk of each
+// distribution is read at the end.
 #include "export/records_book.h"
 
 #include "export/derive.h"
+#include "export/statistics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,122 +22,16 @@ constexpr std::size_t kMaxDistinct = 4096;
 constexpr std::size_t kMaxPerfect = 10000;
 // Distinct (身長, 体重) pairs kept for the body grid.
 constexpr std::size_t kMaxBodies = std::size_t{1} << 16;
-// The bulk of a distribution: the 1st to the 99th percentile...
-constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
-// The smallest or largest value belongs to the bulk unless it lies further
-// out than this share of the bulk's span...
-constexpr double kOutlierReach = 0.5;
-// ...which is widened by this share of its span on each side, in bins about this many.
-constexpr double kBulkMargin = 0.05;
-constexpr double kTargetBins = 20;
 // Ratios are tallied in thousandths.
 constexpr double kRatioScale = 1000;
 
-// ------------------------------------------------------------ tallies
+// ------------------------------------------------------------ distributions
 
-// Values tallied exactly below kExact in size; above, in buckets of
-// 1/kExact of their size, so any values fit in a few thousand buckets.
-constexpr std::uint64_t kExact = 1024;
-constexpr int kExactBits = 10;
-
-struct Tally {
-    std::map<std::int64_t, std::uint64_t> buckets;  // by key, in the order of the values
-    std::uint64_t count = 0;
-};
-
-// The key of a value's bucket; keys rise with the values.
-std::int64_t bucketKey(std::int64_t value) {
-    const std::uint64_t size = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::uint64_t key = size;
-    if (size >= kExact) {
-        const int shift = static_cast<int>(std::bit_width(size)) - kExactBits;
-        key = kExact + static_cast<std::uint64_t>(shift - 1) * (kExact / 2) + ((size >> shift) - kExact / 2);
-    }
-    return value < 0 ? -static_cast<std::int64_t>(key) : static_cast<std::int64_t>(key);
-}
-
-// The smallest and largest value a bucket holds.
-std::pair<std::int64_t, std::int64_t> bucketValues(std::int64_t key) {
-    const std::uint64_t size = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
-    std::uint64_t low = size, high = size;
-    if (size >= kExact) {
-        const std::uint64_t shift = (size - kExact) / (kExact / 2) + 1;
-        const std::uint64_t top = (size - kExact) % (kExact / 2) + kExact / 2;
-        low = top << shift;
-        high = low + (std::uint64_t{1} << shift) - 1;
-    }
-    const auto low64 = static_cast<std::int64_t>(low), high64 = static_cast<std::int64_t>(high);
-    return key < 0 ? std::pair{-high64, -low64} : std::pair{low64, high64};
-}
-
-void tallyAdd(Tally& tally, std::int64_t value) {
-    ++tally.buckets[bucketKey(value)];
-    ++tally.count;
-}
-
-// The bucket holding the value at `index` (from 0) in order.
-std::int64_t bucketAt(const Tally& tally, std::uint64_t index) {
-    std::uint64_t seen = 0;
-    for (const auto& [key, count] : tally.buckets) {
-        seen += count;
-        if (seen > index) return key;
-    }
-    return tally.buckets.rbegin()->first;
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// The smallest of 1, 2, 5, 10, 20, 50 ... that is at least `raw`.
-std::int64_t niceWidth(double raw) {
-    for (std::int64_t step = 1;; step *= 10) {
-        for (std::int64_t factor : {1, 2, 5})
-            if (static_cast<double>(step * factor) >= raw) return step * factor;
-    }
-}
-
-// A histogram over the bulk of a tally: the 1st to 99th percentile (to the
-// smallest or largest value when they are near) widened a little (never
-// past the smallest or largest value), in about
-// kTargetBins bins of a round width, so one absurd value leaves the rest
-// readable and is counted outside. `scale` turns tally units into values.
+// A histogram of a tally, titled; `scale` turns tally units into values.
 BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind, double scale) {
-    BookHistogram histogram{title, kind, tally.count, 0, 1, {}, 0, 0};
-    if (tally.count == 0) return histogram;
-    const std::int64_t smallest = bucketValues(tally.buckets.begin()->first).first;
-    const std::int64_t largest = bucketValues(tally.buckets.rbegin()->first).second;
-    // The 1st and 99th percentiles by position: short of the smallest and
-    // largest value of any table of more than one row.
-    // Of two values the 1st percentile's position lies past the 99th's:
-    // the two positions are then taken in order, and the bulk is both.
-    const auto last = static_cast<double>(tally.count - 1);
-    const auto lowAt = static_cast<std::uint64_t>(std::ceil(kBulkLow * last));
-    const auto highAt = static_cast<std::uint64_t>(std::floor(kBulkHigh * last));
-    std::int64_t low = bucketValues(bucketAt(tally, std::min(lowAt, highAt))).first;
-    std::int64_t high = bucketValues(bucketAt(tally, std::max(lowAt, highAt))).second;
-    // An end value no further out than half the bulk's span is no outlier:
-    // the chart keeps it.
-    const double reach = std::max<double>(1, static_cast<double>(high - low)) * kOutlierReach;
-    if (static_cast<double>(low - smallest) <= reach) low = smallest;
-    if (static_cast<double>(largest - high) <= reach) high = largest;
-    const auto margin = static_cast<std::int64_t>(std::ceil(static_cast<double>(high - low) * kBulkMargin));
-    low = std::max(low - margin, smallest);
-    high = std::min(high + margin, largest);
-    const std::int64_t width = niceWidth(static_cast<double>(high - low + 1) / kTargetBins);
-    const std::int64_t first = floorDiv(low, width) * width;
-    const std::int64_t end = (floorDiv(high, width) + 1) * width;
-    histogram.counts.assign(static_cast<std::size_t>((end - first) / width), 0);
-    for (const auto& [key, count] : tally.buckets) {
-        const std::int64_t value = bucketValues(key).first;
-        if (value < first) histogram.below += count;
-        else if (value >= end) histogram.above += count;
-        else histogram.counts[static_cast<std::size_t>((value - first) / width)] += count;
-    }
-    histogram.first = static_cast<double>(first) / scale;
-    histogram.width = static_cast<double>(width) / scale;
-    return histogram;
+    const Bins bins = export_BinsOf(tally);
+    return BookHistogram{title, kind, bins.values, static_cast<double>(bins.first) / scale,
+                         static_cast<double>(bins.width) / scale, bins.counts, bins.below, bins.above};
 }
 
 // ------------------------------------------------------------ rankings
@@ -173,41 +67,12 @@ std::size_t valueCountOf(const RankingPlan& plan) {
     return count;
 }
 
-// Entries before others: the higher value, then the lower 力士ID.
-bool ranksBefore(const BookRankingEntry& a, const BookRankingEntry& b) {
-    if (a.values[0] != b.values[0]) return a.values[0] > b.values[0];
-    return a.rikisiID < b.rikisiID;
+// A ranking's entries by their first value, a tie by 力士ID.
+RankKey rankKeyOf(const BookRankingEntry& entry) {
+    return RankKey{entry.values[0], entry.rikisiID};
 }
 
-// The head of a ranking: the best kBookRankingRows entries, none placed
-// below kBookRankingPlaces, and how many more tie with the last.
-struct RankingHead {
-    std::vector<BookRankingEntry> entries;
-    std::uint64_t moreTied = 0;
-};
-
-// Keeps only what can still be listed: an entry with kBookRankingPlaces
-// entries ahead of it by value can never be placed high enough again, as
-// entries only come in.
-void rankingAdd(RankingHead& head, const BookRankingEntry& entry) {
-    std::vector<BookRankingEntry>& entries = head.entries;
-    if (entries.size() >= kBookRankingPlaces && entry.values[0] < entries[kBookRankingPlaces - 1].values[0]) return;
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, ranksBefore), entry);
-    if (entries.size() > kBookRankingRows) {
-        const BookRankingEntry dropped = entries.back();
-        entries.pop_back();
-        head.moreTied = dropped.values[0] == entries.back().values[0] ? head.moreTied + 1 : 0;
-    }
-    if (entries.size() > kBookRankingPlaces) {
-        const double cut = entries[kBookRankingPlaces - 1].values[0];
-        const auto keep = std::find_if(entries.begin() + kBookRankingPlaces, entries.end(),
-                                       [cut](const BookRankingEntry& e) { return e.values[0] < cut; });
-        if (keep != entries.end()) {
-            entries.erase(keep, entries.end());
-            head.moreTied = 0;
-        }
-    }
-}
+constexpr RankingLimits kRankingLimits{kBookRankingPlaces, kBookRankingRows};
 
 // ------------------------------------------------------------ the pass
 
@@ -255,7 +120,7 @@ struct BookState {
     std::vector<const char*> types;
     bool retiredRead = false, championsRead = false;
     // 引退力士
-    RankingHead rankings[kRankingCount];
+    RankingHead<BookRankingEntry> rankings[kRankingCount];
     std::map<std::int32_t, StableSums> stables;
     std::vector<TypeSums> typeSums;
     Tally retireAge, ratio, height, weight;
@@ -342,7 +207,7 @@ void rankWrestler(BookState& book, std::size_t r, std::span<const CellValue> cel
     } else if (!(entry.values[0] > 0)) {
         return;  // counts list only values above 0
     }
-    rankingAdd(book.rankings[r], entry);
+    export_RankingAdd(book.rankings[r], entry, kRankingLimits, rankKeyOf);
 }
 
 void addRetired(BookState& book, std::span<const CellValue> cells) {
@@ -385,14 +250,14 @@ void addRetired(BookState& book, std::span<const CellValue> cells) {
         }
     }
 
-    if (c.retireage >= 0) tallyAdd(book.retireAge, age);
+    if (c.retireage >= 0) export_TallyAdd(book.retireAge, age);
     if (std::isfinite(ratio)) {
         // In thousandths, kept within what a double counts exactly.
         constexpr double kLimit = 9007199254740992.0;
-        tallyAdd(book.ratio, static_cast<std::int64_t>(std::clamp(std::round(ratio * kRatioScale), -kLimit, kLimit)));
+        export_TallyAdd(book.ratio, static_cast<std::int64_t>(std::clamp(std::round(ratio * kRatioScale), -kLimit, kLimit)));
     }
-    if (c.sinchou >= 0) tallyAdd(book.height, integerAt(cells, c.sinchou));
-    if (c.taijuu >= 0) tallyAdd(book.weight, integerAt(cells, c.taijuu));
+    if (c.sinchou >= 0) export_TallyAdd(book.height, integerAt(cells, c.sinchou));
+    if (c.taijuu >= 0) export_TallyAdd(book.weight, integerAt(cells, c.taijuu));
     if (c.sinchou >= 0 && c.taijuu >= 0) {
         const std::pair body{integerAt(cells, c.sinchou), integerAt(cells, c.taijuu)};
         if (const auto found = book.bodies.find(body); found != book.bodies.end()) ++found->second;
@@ -407,14 +272,14 @@ void addChampion(BookState& book, std::span<const CellValue> cells) {
                           integerAt(cells, c.rank)};
     const std::int32_t losses = integerAt(cells, c.lost);
     ++book.tournaments;
-    tallyAdd(book.wins, row.wins);
+    export_TallyAdd(book.wins, row.wins);
     ++book.ranks[row.rank];
 
     const auto score = std::pair{row.wins, losses};
     if (book.scores.size() < kMaxDistinct || book.scores.contains(score)) ++book.scores[score];
     else ++book.scoresLeftOut;
 
-    const std::int64_t decade = floorDiv(row.year, 10) * 10;
+    const std::int64_t decade = export_FloorDiv(row.year, 10) * 10;
     if (book.decades.size() < kMaxDistinct || book.decades.contains(decade)) {
         DecadeSums& sums = book.decades[decade];
         ++sums.tournaments;
@@ -456,11 +321,8 @@ std::vector<BookRanking> rankingsOf(const BookState& book) {
                             book.rankings[r].moreTied};
         std::copy(std::begin(plan.valueTitles), std::end(plan.valueTitles), ranking.valueTitles);
         std::copy(std::begin(plan.valueKinds), std::end(plan.valueKinds), ranking.valueKinds);
-        // Competition ranking: a tie shares the place of the first of it.
-        for (std::size_t i = 0; i < ranking.entries.size(); ++i) {
-            const bool tied = i > 0 && ranking.entries[i].values[0] == ranking.entries[i - 1].values[0];
-            ranking.entries[i].place = tied ? ranking.entries[i - 1].place : static_cast<std::uint32_t>(i + 1);
-        }
+        const std::vector<std::uint32_t> places = export_RankingPlaces(book.rankings[r], rankKeyOf);
+        for (std::size_t i = 0; i < ranking.entries.size(); ++i) ranking.entries[i].place = places[i];
         rankings.push_back(std::move(ranking));
     }
     return rankings;
