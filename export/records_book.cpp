@@ -6,6 +6,7 @@
 
 #include "export/derive.h"
 #include "export/statistics.h"
+#include "export/tee_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ struct ChampionColumns {
 enum BookTableKind { kBookOther, kBookRetired, kBookChampions };
 
 struct BookState {
-    RowSink format{};
+    TeeSink tee{};  // the format's sink, and the book watching what it takes
     BookTableKind current = kBookOther;
     RetiredColumns retired{};
     ChampionColumns champion{};
@@ -162,9 +163,8 @@ void planRetired(BookState& book, const TableDescription& table) {
         for (std::size_t v = 0; v < kBookMaxValues; ++v) c.ranking[r][v] = at(kRankings[r].columns[v]);
 }
 
-bool beginTable(void* context, const TableDescription& table, int& error) {
+void beginTable(void* context, const TableDescription& table) {
     BookState& book = bookOf(context);
-    if (!book.format.begin(book.format.context, table, error)) return false;
     book.current = kBookOther;
     switch (table.subject) {
     case kRowsRetiredWrestlers:
@@ -182,7 +182,6 @@ bool beginTable(void* context, const TableDescription& table, int& error) {
     case kRowsOther:
         break;
     }
-    return true;
 }
 
 // One wrestler into a ranking, when his value ranks at all.
@@ -295,18 +294,14 @@ void addChampion(BookState& book, std::span<const CellValue> cells) {
     else ++book.perfectLeftOut;
 }
 
-bool takeRow(void* context, std::span<const CellValue> cells) {
+void takeRow(void* context, std::span<const CellValue> cells) {
     BookState& book = bookOf(context);
-    if (!book.format.row(book.format.context, cells)) return false;
     if (book.current == kBookRetired) addRetired(book, cells);
     else if (book.current == kBookChampions) addChampion(book, cells);
-    return true;
 }
 
-bool finishTable(void* context, std::uint64_t& rows, int& error) {
-    BookState& book = bookOf(context);
-    book.current = kBookOther;
-    return book.format.finish(book.format.context, rows, error);
+void finishTable(void* context) {
+    bookOf(context).current = kBookOther;
 }
 
 double meanOf(double sum, std::uint64_t count) {
@@ -408,8 +403,8 @@ BookState* export_BookStart() {
 }
 
 RowSink export_BookSink(BookState& book, const RowSink& format) {
-    book.format = format;
-    return RowSink{.context = &book, .begin = beginTable, .row = takeRow, .finish = finishTable};
+    book.tee = TeeSink{format, RowWatcher{.context = &book, .begin = beginTable, .row = takeRow, .finish = finishTable}};
+    return export_TeeSink(book.tee);
 }
 
 void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome,
