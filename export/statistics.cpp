@@ -1,9 +1,9 @@
-// statistics.cpp - tallies in buckets coarse enough to stay small, and the
+// statistics.cpp - tallies of values, exact while they stay few, and the
 // histogram of the bulk of a tally, read from it once all values are in.
 #include "export/statistics.h"
 
-#include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -17,34 +17,26 @@ constexpr double kOutlierReach = 0.5;
 constexpr double kBulkMargin = 0.05;
 constexpr double kTargetBins = 20;
 
-// Values tallied exactly below kExact in size; above, in buckets of
-// 1/kExact of their size, so any values fit in a few thousand buckets.
-constexpr std::uint64_t kExact = 1024;
-constexpr int kExactBits = 10;
+// Distinct buckets a tally keeps: past them its step grows. Only a damaged
+// file holds as many distinct heights, weights, ages or ratios.
+constexpr std::size_t kMaxBuckets = std::size_t{1} << 14;
 
-// The key of a value's bucket; keys rise with the values.
-std::int64_t bucketKey(std::int64_t value) {
-    const std::uint64_t size = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::uint64_t key = size;
-    if (size >= kExact) {
-        const int shift = static_cast<int>(std::bit_width(size)) - kExactBits;
-        key = kExact + static_cast<std::uint64_t>(shift - 1) * (kExact / 2) + ((size >> shift) - kExact / 2);
-    }
-    return value < 0 ? -static_cast<std::int64_t>(key) : static_cast<std::int64_t>(key);
+// The smallest and largest value of the bucket `key`.
+std::int64_t lowestOf(const Tally& tally, std::int64_t key) {
+    return key * tally.step;
+}
+std::int64_t highestOf(const Tally& tally, std::int64_t key) {
+    return key * tally.step + (tally.step - 1);
 }
 
-// The smallest and largest value a bucket holds.
-std::pair<std::int64_t, std::int64_t> bucketValues(std::int64_t key) {
-    const std::uint64_t size = key < 0 ? 0 - static_cast<std::uint64_t>(key) : static_cast<std::uint64_t>(key);
-    std::uint64_t low = size, high = size;
-    if (size >= kExact) {
-        const std::uint64_t shift = (size - kExact) / (kExact / 2) + 1;
-        const std::uint64_t top = (size - kExact) % (kExact / 2) + kExact / 2;
-        low = top << shift;
-        high = low + (std::uint64_t{1} << shift) - 1;
+// Ten buckets into one, until the tally keeps no more than kMaxBuckets.
+void coarsen(Tally& tally) {
+    while (tally.buckets.size() > kMaxBuckets && tally.step <= std::numeric_limits<std::int64_t>::max() / 10) {
+        std::map<std::int64_t, std::uint64_t> merged;
+        for (const auto& [key, count] : tally.buckets) merged[export_FloorDiv(key, 10)] += count;
+        tally.buckets = std::move(merged);
+        tally.step *= 10;
     }
-    const auto low64 = static_cast<std::int64_t>(low), high64 = static_cast<std::int64_t>(high);
-    return key < 0 ? std::pair{-high64, -low64} : std::pair{low64, high64};
 }
 
 // The bucket holding the value at `index` (from 0) in order.
@@ -59,17 +51,18 @@ std::int64_t bucketAt(const Tally& tally, std::uint64_t index) {
 
 // The smallest of 1, 2, 5, 10, 20, 50 ... that is at least `raw`.
 std::int64_t niceWidth(double raw) {
-    for (std::int64_t step = 1;; step *= 10) {
+    for (std::int64_t power = 1;; power *= 10) {
         for (std::int64_t factor : {1, 2, 5})
-            if (static_cast<double>(step * factor) >= raw) return step * factor;
+            if (static_cast<double>(power * factor) >= raw) return power * factor;
     }
 }
 
 }  // namespace
 
 void export_TallyAdd(Tally& tally, std::int64_t value) {
-    ++tally.buckets[bucketKey(value)];
+    ++tally.buckets[export_FloorDiv(value, tally.step)];
     ++tally.count;
+    if (tally.buckets.size() > kMaxBuckets) coarsen(tally);
 }
 
 std::int64_t export_FloorDiv(std::int64_t a, std::int64_t b) {
@@ -80,12 +73,14 @@ std::int64_t export_FloorDiv(std::int64_t a, std::int64_t b) {
 // The bulk: the 1st to 99th percentile (to the smallest or largest value
 // when they are near) widened a little (never past the smallest or largest
 // value), in about kTargetBins bins of a round width, so one absurd value
-// leaves the rest readable and is counted outside.
+// leaves the rest readable and is counted outside. A bin is a whole number
+// of the tally's buckets, as both start at multiples of the step: each
+// bucket is counted in the one bin that holds all its values.
 Bins export_BinsOf(const Tally& tally) {
     Bins bins{tally.count, 0, 1, {}, 0, 0};
     if (tally.count == 0) return bins;
-    const std::int64_t smallest = bucketValues(tally.buckets.begin()->first).first;
-    const std::int64_t largest = bucketValues(tally.buckets.rbegin()->first).second;
+    const std::int64_t smallest = lowestOf(tally, tally.buckets.begin()->first);
+    const std::int64_t largest = highestOf(tally, tally.buckets.rbegin()->first);
     // The 1st and 99th percentiles by position: short of the smallest and
     // largest value of any table of more than one row.
     // Of two values the 1st percentile's position lies past the 99th's:
@@ -93,8 +88,8 @@ Bins export_BinsOf(const Tally& tally) {
     const auto last = static_cast<double>(tally.count - 1);
     const auto lowAt = static_cast<std::uint64_t>(std::ceil(kBulkLow * last));
     const auto highAt = static_cast<std::uint64_t>(std::floor(kBulkHigh * last));
-    std::int64_t low = bucketValues(bucketAt(tally, std::min(lowAt, highAt))).first;
-    std::int64_t high = bucketValues(bucketAt(tally, std::max(lowAt, highAt))).second;
+    std::int64_t low = lowestOf(tally, bucketAt(tally, std::min(lowAt, highAt)));
+    std::int64_t high = highestOf(tally, bucketAt(tally, std::max(lowAt, highAt)));
     // An end value no further out than half the bulk's span is no outlier:
     // the chart keeps it.
     const double reach = std::max<double>(1, static_cast<double>(high - low)) * kOutlierReach;
@@ -103,12 +98,13 @@ Bins export_BinsOf(const Tally& tally) {
     const auto margin = static_cast<std::int64_t>(std::ceil(static_cast<double>(high - low) * kBulkMargin));
     low = std::max(low - margin, smallest);
     high = std::min(high + margin, largest);
-    const std::int64_t width = niceWidth(static_cast<double>(high - low + 1) / kTargetBins);
+    // The step is 1, 10, 100 ...: a round width no narrower is a multiple of it.
+    const std::int64_t width = std::max(niceWidth(static_cast<double>(high - low + 1) / kTargetBins), tally.step);
     const std::int64_t first = export_FloorDiv(low, width) * width;
     const std::int64_t end = (export_FloorDiv(high, width) + 1) * width;
     bins.counts.assign(static_cast<std::size_t>((end - first) / width), 0);
     for (const auto& [key, count] : tally.buckets) {
-        const std::int64_t value = bucketValues(key).first;
+        const std::int64_t value = lowestOf(tally, key);
         if (value < first) bins.below += count;
         else if (value >= end) bins.above += count;
         else bins.counts[static_cast<std::size_t>((value - first) / width)] += count;

@@ -13,13 +13,18 @@
 
 // ------------------------------------------------------------ tallies
 
-// Values counted by bucket; how wide a bucket is stays inside statistics.cpp.
+// Values counted by bucket: a bucket holds the values from key * step to
+// key * step + step - 1. The step is 1, every value counted as itself,
+// until more distinct values come than a tally keeps; it then grows tenfold
+// at a time, merging buckets, so any values fit in a bounded number of
+// buckets and a bucket never straddles a bin whose width it divides.
 struct Tally {
     std::map<std::int64_t, std::uint64_t> buckets;  // by key, in the order of the values
+    std::int64_t step = 1;                          // a power of ten
     std::uint64_t count = 0;                        // values counted
 };
 
-// Counts one value.
+// Counts one value, within +-2^53 (the integers a double holds exactly).
 void export_TallyAdd(Tally& tally, std::int64_t value);
 
 // Counts of a tally's values in bins of equal width over the bulk of them:
@@ -33,7 +38,8 @@ struct Bins {
 };
 
 // The bins of the bulk of a tally's values (the 1st to the 99th
-// percentile, with the ends that lie near), in about 20 of a round width.
+// percentile, with the ends that lie near), in about 20 of a round width,
+// never narrower than the tally's step: every count is exact.
 Bins export_BinsOf(const Tally& tally);
 
 // a / b rounded toward negative infinity; b > 0.

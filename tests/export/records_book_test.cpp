@@ -397,6 +397,17 @@ TEST(RecordsBook, OneAbsurdWeightStaysOutsideTheBulk) {
     EXPECT_EQ(sum(book.height.counts), 201u);
 }
 
+// Heights from 1,024 on are counted each in its own bin, as smaller ones are.
+TEST(RecordsBook, HeightsOfElevenHundredAndMoreComeOutFiftyInEachFiveWideBin) {
+    std::vector<Wrestler> wrestlers;
+    for (std::int32_t i = 0; i < 1000; ++i) wrestlers.push_back(Wrestler{.id = i, .height = 1100 + i % 100});
+    const RecordsBook book = bookOf(wrestlers);
+    EXPECT_EQ(book.height.first, 1100);
+    EXPECT_EQ(book.height.width, 5);
+    EXPECT_EQ(book.height.counts, std::vector<std::uint64_t>(20, 50));
+    EXPECT_EQ(book.body.outside, 0u);
+}
+
 TEST(RecordsBook, TheBodyGridCountsEachWrestlerInHisHeightAndWeightBins) {
     std::vector<Wrestler> wrestlers;
     for (std::int32_t i = 0; i < 300; ++i)
