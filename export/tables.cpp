@@ -19,6 +19,16 @@ constexpr InputFileDescription kInputFiles[] = {
 
 constexpr const TableDescription* kTables[] = {&kRdataTable, &kYdataTable};
 
+// What the records book and the formats pick out of each subject's rows.
+constexpr ColumnRole kRetiredWrestlerRoles[] = {
+    kRoleWrestler, kRoleStable, kRoleRank, kRoleRetireAge, kRoleStance,
+    kRoleWinRatio, kRoleWins, kRoleLosses,
+    kRoleChampionships, kRoleGoldStars, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize,
+    kRoleTenure3, kRoleTenure4, kRoleTenure5,
+    kRoleHeight, kRoleWeight,
+};
+constexpr ColumnRole kTournamentRoles[] = {kRoleYear, kRoleMonth, kRoleWins, kRoleLosses, kRoleRank};
+
 // A table's open inputs, one reader each, in the order of table.inputs.
 struct Readers {
     RecordReader readers[kMaxTableInputs];
@@ -179,6 +189,49 @@ int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* n
         if (std::strcmp(columns[c].name, name) == 0) return static_cast<int>(c);
     }
     return -1;
+}
+
+int export_RoleColumn(std::span<const ColumnDescription> columns, ColumnRole role) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (role != kRoleNone && columns[c].role == role) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+std::span<const ColumnRole> export_SubjectRoles(RowSubject subject) {
+    switch (subject) {
+        case kRowsRetiredWrestlers: return kRetiredWrestlerRoles;
+        case kRowsTournaments: return kTournamentRoles;
+        case kRowsOther: break;
+    }
+    return {};
+}
+
+const char* export_RoleName(ColumnRole role) {
+    switch (role) {
+        case kRoleNone: return "none";
+        case kRoleWrestler: return "wrestler ID";
+        case kRoleStable: return "stable ID";
+        case kRoleRank: return "rank";
+        case kRoleRetireAge: return "retirement age";
+        case kRoleWinRatio: return "win ratio";
+        case kRoleWins: return "wins";
+        case kRoleLosses: return "losses";
+        case kRoleStance: return "stance";
+        case kRoleChampionships: return "championships";
+        case kRoleGoldStars: return "gold stars";
+        case kRoleOutstandingPrize: return "outstanding performance prizes";
+        case kRoleFightingSpiritPrize: return "fighting spirit prizes";
+        case kRoleTechniquePrize: return "technique prizes";
+        case kRoleTenure3: return "tournaments at rank 3";
+        case kRoleTenure4: return "tournaments at rank 4";
+        case kRoleTenure5: return "tournaments at rank 5";
+        case kRoleHeight: return "height";
+        case kRoleWeight: return "weight";
+        case kRoleYear: return "year";
+        case kRoleMonth: return "month";
+    }
+    return "unknown";
 }
 
 std::string export_ColumnSource(const ColumnDescription& column) {

@@ -57,12 +57,41 @@ const char* export_ShownText(const CellValue& cell);
 
 constexpr std::size_t kMaxColumnInputs = 3;
 
+// What a column stands for, to the parts that pick columns out of a row
+// (the records book, the page's search and filters, the workbook's
+// charts): they find a column by its role, never by its name. A role
+// names at most one column of a table.
+enum ColumnRole {
+    kRoleNone,                 // no part picks the column out
+    kRoleWrestler,             // the wrestler's ID (力士ID)
+    kRoleStable,               // his stable's ID (部屋ID)
+    kRoleRank,                 // a 番付 code
+    kRoleRetireAge,            // 引退年齢
+    kRoleWinRatio,             // 勝率
+    kRoleWins,                 // wins: a career's (勝ち数), or a champion's in his tournament
+    kRoleLosses,               // losses, as the wins
+    kRoleStance,               // 型, a stance group's word
+    kRoleChampionships,        // 優勝回数
+    kRoleGoldStars,            // 金星
+    kRoleOutstandingPrize,     // 殊勲賞
+    kRoleFightingSpiritPrize,  // 敢闘賞
+    kRoleTechniquePrize,       // 技能賞
+    kRoleTenure3,              // 在位数3: tournaments at 番付 code 3
+    kRoleTenure4,              // 在位数4
+    kRoleTenure5,              // 在位数5
+    kRoleHeight,               // 身長
+    kRoleWeight,               // 体重
+    kRoleYear,                 // a tournament's year
+    kRoleMonth,                // a tournament's month
+};
+
 struct ColumnDescription {
     const char* name;     // the CSV header's name
     const char* title;    // short Japanese title (UTF-8), the workbook's header
     const char* meaning;  // one line of Japanese (UTF-8), as the guide's dictionary says it
     const char* unit;     // unit or range, in Japanese (UTF-8)
     ValueKind kind;
+    ColumnRole role;
     ColumnInput inputs[kMaxColumnInputs];  // in order; the unused ones have neither field nor column
     // Computes the value from the inputs' values, in order (an earlier
     // column's integer); null for a column that is its one field as it is.
@@ -108,11 +137,12 @@ struct RowSink {
 constexpr std::size_t kMaxTableInputs = 3;
 
 // What one row of a table stands for: the formats that chart rows or name
-// them go by it, never by which table they hold.
+// them go by it, never by which table they hold. A table of a subject has a
+// column of each role export_SubjectRoles names for it.
 enum RowSubject {
     kRowsOther,             // nothing a format treats apart
-    kRowsRetiredWrestlers,  // a retired wrestler, with his stance ("type"), height and weight
-    kRowsTournaments,       // a tournament, named by its "year" and "month" columns
+    kRowsRetiredWrestlers,  // a retired wrestler: his career, honours, stance and body
+    kRowsTournaments,       // a tournament, named by its year and month: its champion's record
 };
 
 struct TableDescription {
@@ -149,6 +179,14 @@ bool export_IsNormalEnd(const TableDescription& table, ExportEndReason reason);
 
 // Where the column named `name` stands in `columns`; -1 when none is.
 int export_ColumnIndex(std::span<const ColumnDescription> columns, const char* name);
+// Where the column of `role` stands in `columns`; -1 when none is.
+int export_RoleColumn(std::span<const ColumnDescription> columns, ColumnRole role);
+// The roles every table of `subject` has a column of, each exactly one: what
+// the records book and the formats may count on finding in its rows.
+std::span<const ColumnRole> export_SubjectRoles(RowSubject subject);
+// A role in a few English words ("stance"), for a message about a table
+// that lacks it.
+const char* export_RoleName(ColumnRole role);
 
 // Where a column's value comes from, as the guides and the workbook's
 // dictionary say it: "retirerikisi.dat 100, 104", "sinchou, taijuu, r_kiroku.dat 19860".

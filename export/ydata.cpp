@@ -7,13 +7,13 @@ constexpr ColumnInput champion(std::uint32_t offset, FieldType type = kFieldInt3
     return export_Field(kFileChampion, offset, type);
 }
 
-// Name, Japanese title, meaning, unit or range, kind, the field it copies.
+// Name, Japanese title, meaning, unit or range, kind, role, the field it copies.
 constexpr ColumnDescription kColumns[] = {
-    {"year", "年", "場所が開かれた年（ゲーム内の年）", "ゲーム内の値", kValueInteger, {champion(0)}},
-    {"month", "月", "場所が開かれた月", "ゲーム内の値", kValueInteger, {champion(4)}},
-    {"win", "勝ち数", "優勝力士の勝ち数", "勝", kValueInteger, {champion(8)}},
-    {"lost", "負け数", "優勝力士の負け数", "敗", kValueInteger, {champion(12)}},
-    {"rank", "番付", "優勝力士の番付のコード", "-128〜127", kValueInteger, {champion(28, kFieldInt8)}},
+    {"year", "年", "場所が開かれた年（ゲーム内の年）", "ゲーム内の値", kValueInteger, kRoleYear, {champion(0)}},
+    {"month", "月", "場所が開かれた月", "ゲーム内の値", kValueInteger, kRoleMonth, {champion(4)}},
+    {"win", "勝ち数", "優勝力士の勝ち数", "勝", kValueInteger, kRoleWins, {champion(8)}},
+    {"lost", "負け数", "優勝力士の負け数", "敗", kValueInteger, kRoleLosses, {champion(12)}},
+    {"rank", "番付", "優勝力士の番付のコード", "-128〜127", kValueInteger, kRoleRank, {champion(28, kFieldInt8)}},
 };
 
 constexpr SaveFile kInputs[] = {kFileChampion};

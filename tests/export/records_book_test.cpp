@@ -21,7 +21,7 @@ namespace {
 
 // The retired wrestlers' columns the book reads, by their table names.
 constexpr ColumnDescription column(const char* name, ValueKind kind = kValueInteger) {
-    return ColumnDescription{name, "", "", "", kind, {}};
+    return ColumnDescription{name, "", "", "", kind, kRoleNone, {}};
 }
 constexpr ColumnDescription kRetiredColumns[] = {
     column("rikisiID"), column("heyaID"), column("rank"), column("retireage"), column("winritu", kValueRatio),

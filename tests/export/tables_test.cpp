@@ -135,13 +135,35 @@ TEST(TableDescriptions, NamesAndTitlesAreUniqueWithinATable) {
     }
 }
 
+// The records book, the page and the workbook find columns by role: each
+// role a table's subject promises is there, in one column only, and no
+// other role names two columns.
+TEST(TableDescriptions, EveryRoleOfASubjectIsInExactlyOneColumn) {
+    for (const TableDescription* table : export_Tables()) {
+        SCOPED_TRACE(table->name);
+        const std::span<const ColumnRole> promised = export_SubjectRoles(table->subject);
+        EXPECT_FALSE(promised.empty()) << "every table's rows stand for something";
+        for (ColumnRole role : promised) {
+            const auto columns = std::count_if(table->columns.begin(), table->columns.end(),
+                                               [role](const ColumnDescription& c) { return c.role == role; });
+            EXPECT_EQ(columns, 1) << export_RoleName(role);
+        }
+        for (std::size_t a = 0; a < table->columns.size(); ++a) {
+            for (std::size_t b = a + 1; b < table->columns.size(); ++b) {
+                if (table->columns[a].role == kRoleNone) continue;
+                EXPECT_NE(table->columns[a].role, table->columns[b].role) << table->columns[a].name;
+            }
+        }
+    }
+}
+
 // A one-column table whose only row is a text of `width` bytes.
 std::string gWideText;
 CellValue wideText(const std::int32_t*) {
     return CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = gWideText.c_str()};
 }
 const ColumnDescription kWideColumns[] = {
-    {"wide", "幅", "", "", kValueText, {export_Field(kFileChampion, 0)}, wideText}};
+    {"wide", "幅", "", "", kValueText, kRoleNone, {export_Field(kFileChampion, 0)}, wideText}};
 const SaveFile kWideInputs[] = {kFileChampion};
 const TableDescription kWideTable = {"Wide", "幅", "Wide.csv", kWideInputs, kWideColumns, {}, {}, nullptr};
 
