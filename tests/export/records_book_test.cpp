@@ -1,6 +1,6 @@
-// records_book_test.cpp - the records book against answers worked out by
-// hand: rankings cut at the 20th place and the 50th row with their ties,
-// the 300-bout rule, stables, champions' records, distributions that keep
+// records_book_test.cpp - the records book, fed rows of the real tables,
+// against answers worked out by hand: rankings cut at the 20th place and
+// the 50th row with their ties, the 300-bout rule, stables, champions' records, distributions that keep
 // one absurd value out of the bulk, and the about block from a real export
 // whose gate leaves pairs out and whose career file ends first.
 #include <gtest/gtest.h>
@@ -19,25 +19,6 @@
 
 namespace {
 
-// The retired wrestlers' columns the book reads, by their table names.
-constexpr ColumnDescription column(const char* name, ValueKind kind = kValueInteger) {
-    return ColumnDescription{name, "", "", "", kind, kRoleNone, {}};
-}
-constexpr ColumnDescription kRetiredColumns[] = {
-    column("rikisiID"), column("heyaID"), column("rank"), column("retireage"), column("winritu", kValueRatio),
-    column("type", kValueText), column("yuushousuu"), column("kinbosisuu"), column("shukunshousuu"),
-    column("kantoushousuu"), column("ginoushousuu"), column("zaiisuu3"), column("zaiisuu4"), column("zaiisuu5"),
-    column("sinchou"), column("taijuu"), column("katisuu"), column("makesuu"),
-};
-constexpr ColumnDescription kChampionColumns[] = {column("year"), column("month"), column("win"), column("lost"),
-                                                  column("rank")};
-const TableDescription kRetired{.name = "Rdata", .title = "引退力士", .fileName = "", .inputs = {},
-                                .columns = kRetiredColumns, .pairedBy = {}, .gate = {}, .passes = nullptr,
-                                .subject = kRowsRetiredWrestlers};
-const TableDescription kChampions{.name = "Ydata", .title = "優勝力士", .fileName = "", .inputs = {},
-                                  .columns = kChampionColumns, .pairedBy = {}, .gate = {}, .passes = nullptr,
-                                  .subject = kRowsTournaments};
-
 struct Wrestler {
     std::int32_t id = 1, heya = 1, rank = 4, age = 30, wins = 0, losses = 0, tokui = 3, yuushou = 0, kinboshi = 0,
                  shukun = 0, kantou = 0, ginou = 0, z3 = 0, z4 = 0, z5 = 0, height = 180, weight = 140;
@@ -51,15 +32,40 @@ CellValue integer(std::int32_t value) {
     return CellValue{.kind = kValueInteger, .integer = value, .ratio = 0, .text = nullptr};
 }
 
-std::vector<CellValue> rowOf(const Wrestler& w) {
+// A row of the real `table`: the columns of the roles given hold their
+// values, every other column 0 (an empty text).
+std::vector<CellValue> rowOf(const TableDescription& table, std::initializer_list<std::pair<ColumnRole, CellValue>> values) {
     std::vector<CellValue> cells;
-    for (std::int32_t value : {w.id, w.heya, w.rank, w.age}) cells.push_back(integer(value));
-    cells.push_back(CellValue{.kind = kValueRatio, .integer = 0, .ratio = export_WinRatio(w.wins, w.losses), .text = nullptr});
-    cells.push_back(CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = export_StanceOf(w.tokui).name});
-    for (std::int32_t value : {w.yuushou, w.kinboshi, w.shukun, w.kantou, w.ginou, w.z3, w.z4, w.z5, w.height, w.weight,
-                               w.wins, w.losses})
-        cells.push_back(integer(value));
+    for (const ColumnDescription& column : table.columns)
+        cells.push_back(CellValue{.kind = column.kind, .integer = 0, .ratio = 0, .text = column.kind == kValueText ? "" : nullptr});
+    for (const auto& [role, value] : values) {
+        const int at = export_RoleColumn(table.columns, role);
+        EXPECT_GE(at, 0) << export_RoleName(role);
+        if (at >= 0) cells[static_cast<std::size_t>(at)] = value;
+    }
     return cells;
+}
+
+std::vector<CellValue> rowOf(const Wrestler& w) {
+    const StanceGroup& stance = export_StanceOf(w.tokui);
+    return rowOf(kRdataTable,
+                 {{kRoleWrestler, integer(w.id)}, {kRoleStable, integer(w.heya)}, {kRoleRank, integer(w.rank)},
+                  {kRoleRetireAge, integer(w.age)},
+                  {kRoleWinRatio, CellValue{.kind = kValueRatio, .integer = 0, .ratio = export_WinRatio(w.wins, w.losses),
+                                            .text = nullptr}},
+                  {kRoleWins, integer(w.wins)}, {kRoleLosses, integer(w.losses)},
+                  {kRoleStance, CellValue{.kind = kValueText, .integer = 0, .ratio = 0, .text = stance.name,
+                                          .title = stance.title}},
+                  {kRoleChampionships, integer(w.yuushou)}, {kRoleGoldStars, integer(w.kinboshi)},
+                  {kRoleOutstandingPrize, integer(w.shukun)}, {kRoleFightingSpiritPrize, integer(w.kantou)},
+                  {kRoleTechniquePrize, integer(w.ginou)}, {kRoleTenure3, integer(w.z3)},
+                  {kRoleTenure4, integer(w.z4)}, {kRoleTenure5, integer(w.z5)}, {kRoleHeight, integer(w.height)},
+                  {kRoleWeight, integer(w.weight)}});
+}
+
+std::vector<CellValue> rowOf(const Champion& c) {
+    return rowOf(kYdataTable, {{kRoleYear, integer(c.year)}, {kRoleMonth, integer(c.month)},
+                               {kRoleWins, integer(c.win)}, {kRoleLosses, integer(c.lost)}, {kRoleRank, integer(c.rank)}});
 }
 
 // A format that takes every row and counts them.
@@ -90,11 +96,10 @@ RecordsBook bookOf(const std::vector<Wrestler>& wrestlers, const std::vector<Cha
     BookState* book = export_BookStart();
     std::vector<std::vector<CellValue>> rows;
     for (const Wrestler& w : wrestlers) rows.push_back(rowOf(w));
-    feed(*book, kRetired, rows);
+    feed(*book, kRdataTable, rows);
     rows.clear();
-    for (const Champion& c : champions)
-        rows.push_back({integer(c.year), integer(c.month), integer(c.win), integer(c.lost), integer(c.rank)});
-    feed(*book, kChampions, rows);
+    for (const Champion& c : champions) rows.push_back(rowOf(c));
+    feed(*book, kYdataTable, rows);
     return export_BookFinish(book, BookAbout{});
 }
 
