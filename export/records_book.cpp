@@ -43,22 +43,22 @@ struct RankingPlan {
     const char* note;
     const char* valueTitles[kBookMaxValues];
     ValueKind valueKinds[kBookMaxValues];
-    const char* columns[kBookMaxValues];  // the columns shown; a sum ranks by the sum of the rest
+    ColumnRole roles[kBookMaxValues];  // the columns shown; a sum ranks by the sum of the rest
     bool sum;          // the first value is the sum of the others
     bool ratio;        // 勝率: the ratio, of wrestlers with kBookRatioMinimumBouts
 };
 
 constexpr RankingPlan kRankings[] = {
-    {"優勝回数", "", {"優勝回数"}, {kValueInteger}, {"yuushousuu"}, false, false},
-    {"通算勝ち数", "", {"通算勝ち数"}, {kValueInteger}, {"katisuu"}, false, false},
+    {"優勝回数", "", {"優勝回数"}, {kValueInteger}, {kRoleChampionships}, false, false},
+    {"通算勝ち数", "", {"通算勝ち数"}, {kValueInteger}, {kRoleWins}, false, false},
     {"勝率", "規定: 300 番以上", {"勝率", "勝ち数", "負け数"}, {kValueRatio, kValueInteger, kValueInteger},
-     {"winritu", "katisuu", "makesuu"}, false, true},
-    {"金星", "", {"金星"}, {kValueInteger}, {"kinbosisuu"}, false, false},
+     {kRoleWinRatio, kRoleWins, kRoleLosses}, false, true},
+    {"金星", "", {"金星"}, {kValueInteger}, {kRoleGoldStars}, false, false},
     {"三賞", "", {"三賞", "殊勲賞", "敢闘賞", "技能賞"}, {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
-     {nullptr, "shukunshousuu", "kantoushousuu", "ginoushousuu"}, true, false},
-    {"在位数3", "", {"在位数3"}, {kValueInteger}, {"zaiisuu3"}, false, false},
-    {"在位数4", "", {"在位数4"}, {kValueInteger}, {"zaiisuu4"}, false, false},
-    {"在位数5", "", {"在位数5"}, {kValueInteger}, {"zaiisuu5"}, false, false},
+     {kRoleNone, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize}, true, false},
+    {"在位数3", "", {"在位数3"}, {kValueInteger}, {kRoleTenure3}, false, false},
+    {"在位数4", "", {"在位数4"}, {kValueInteger}, {kRoleTenure4}, false, false},
+    {"在位数5", "", {"在位数5"}, {kValueInteger}, {kRoleTenure5}, false, false},
 };
 constexpr std::size_t kRankingCount = std::size(kRankings);
 
@@ -154,13 +154,14 @@ std::size_t typeIndex(const BookState& book, const char* text) {
 }
 
 void planRetired(BookState& book, const TableDescription& table) {
-    auto at = [&table](const char* name) { return name != nullptr ? export_ColumnIndex(table.columns, name) : -1; };
+    auto at = [&table](ColumnRole role) { return export_RoleColumn(table.columns, role); };
     RetiredColumns& c = book.retired;
-    c = RetiredColumns{at("rikisiID"), at("heyaID"), at("rank"), at("retireage"), at("winritu"), at("type"),
-                       at("yuushousuu"), at("kinbosisuu"), at("shukunshousuu"), at("kantoushousuu"),
-                       at("ginoushousuu"), at("sinchou"), at("taijuu"), at("katisuu"), at("makesuu"), {}};
+    c = RetiredColumns{at(kRoleWrestler), at(kRoleStable), at(kRoleRank), at(kRoleRetireAge), at(kRoleWinRatio),
+                       at(kRoleStance), at(kRoleChampionships), at(kRoleGoldStars), at(kRoleOutstandingPrize),
+                       at(kRoleFightingSpiritPrize), at(kRoleTechniquePrize), at(kRoleHeight), at(kRoleWeight),
+                       at(kRoleWins), at(kRoleLosses), {}};
     for (std::size_t r = 0; r < kRankingCount; ++r)
-        for (std::size_t v = 0; v < kBookMaxValues; ++v) c.ranking[r][v] = at(kRankings[r].columns[v]);
+        for (std::size_t v = 0; v < kBookMaxValues; ++v) c.ranking[r][v] = at(kRankings[r].roles[v]);
 }
 
 void beginTable(void* context, const TableDescription& table) {
@@ -175,8 +176,8 @@ void beginTable(void* context, const TableDescription& table) {
     case kRowsTournaments: {
         book.current = kBookChampions;
         book.championsRead = true;
-        auto at = [&table](const char* name) { return export_ColumnIndex(table.columns, name); };
-        book.champion = ChampionColumns{at("year"), at("month"), at("win"), at("lost"), at("rank")};
+        auto at = [&table](ColumnRole role) { return export_RoleColumn(table.columns, role); };
+        book.champion = ChampionColumns{at(kRoleYear), at(kRoleMonth), at(kRoleWins), at(kRoleLosses), at(kRoleRank)};
         break;
     }
     case kRowsOther:
