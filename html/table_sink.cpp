@@ -4,7 +4,6 @@
 // left out of the JSON, where the script puts them back.
 #include "html/page.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -28,7 +27,7 @@ const char* kindName(ValueKind kind) {
 // A column is chosen from its values (a list) when they are few labels or
 // codes: texts, and the rank's codes; any other number by a range.
 bool filteredByChoice(const ColumnDescription& column) {
-    return column.kind == kValueText || std::strcmp(column.name, "rank") == 0;
+    return column.kind == kValueText || column.role == kRoleRank;
 }
 
 // The CSV's text of a number cell.
@@ -141,7 +140,7 @@ bool finishTable(void* context, std::uint64_t& rows, int& error) {
     html_Raw(out, "\" aria-labelledby=\"");
     html_Raw(out, table.id);
     html_Raw(out, "-heading");
-    const int search = export_ColumnIndex(table.table->columns, "rikisiID");
+    const int search = export_RoleColumn(table.table->columns, kRoleWrestler);
     if (search >= 0) {
         html_Raw(out, "\" data-search=\"");
         html_Integer(out, search);
