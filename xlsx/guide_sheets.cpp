@@ -22,17 +22,17 @@ const XlsxSheet* findSheet(const XlsxWorkbook& workbook, RowSubject subject) {
     return nullptr;
 }
 
-// The position of the column named `name` in `table`. A name the table
-// lacks is a fault of this program: the workbook fails, naming it, rather
-// than draw some other column.
-bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, const char* name, lxw_col_t& column) {
-    const int found = export_ColumnIndex(table.columns, name);
+// The position of the column of `role` in `table`. A role the table lacks
+// is a fault of this program: the workbook fails, naming it, rather than
+// draw some other column.
+bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, ColumnRole role, lxw_col_t& column) {
+    const int found = export_RoleColumn(table.columns, role);
     if (found >= 0) {
         column = static_cast<lxw_col_t>(found);
         return true;
     }
     if (workbook.fault.empty())
-        workbook.fault = i18n_Format(_("the table %s has no column %s"), {table.name, name});
+        workbook.fault = i18n_Format(_("the table %s has no column %s"), {table.name, export_RoleName(role)});
     return false;
 }
 
@@ -115,7 +115,7 @@ bool writeStanceCounts(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Recor
                        lxw_row_t row) {
     const TableDescription& table = *retired.table;
     lxw_col_t type = 0;
-    if (!columnOf(workbook, table, "type", type)) return false;
+    if (!columnOf(workbook, table, kRoleStance, type)) return false;
     const std::span<const StanceGroup> stances = export_StanceGroups();
     if (row == 0)
         return xlsx_Room(workbook) &&
@@ -157,7 +157,7 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet) {
 bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBook& book, const XlsxSheet& retired) {
     const TableDescription& table = *retired.table;
     lxw_col_t height = 0, weight = 0;
-    if (!columnOf(workbook, table, "sinchou", height) || !columnOf(workbook, table, "taijuu", weight))
+    if (!columnOf(workbook, table, kRoleHeight, height) || !columnOf(workbook, table, kRoleWeight, weight))
         return false;
     lxw_chart* chart = nullptr;
     lxw_chart_series* series = nullptr;
