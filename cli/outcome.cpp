@@ -142,8 +142,8 @@ std::string cli_SlotName(SaveSlot slot) {
 std::string cli_TableRows(const TableDescription& table, std::uint64_t rows) {
     const std::string name = table.name, count = std::to_string(rows);
     // TRANSLATORS: the rows of the retired wrestlers' table (Rdata, 引退力士)
-    if (name == "Rdata") return i18n_Format(i18n_Plural("%s retired", "%s retired", rows), {count});
+    if (table.subject == kRowsRetiredWrestlers) return i18n_Format(i18n_Plural("%s retired", "%s retired", rows), {count});
     // TRANSLATORS: the rows of the champions' table (Ydata, 優勝力士)
-    if (name == "Ydata") return i18n_Format(i18n_Plural("%s champion", "%s champions", rows), {count});
+    if (table.subject == kRowsTournaments) return i18n_Format(i18n_Plural("%s champion", "%s champions", rows), {count});
     return name + " " + count;
 }
