@@ -1,13 +1,13 @@
 // workbook.cpp - the table sheets and the workbook's life: rows go straight
-// to libxlsxwriter's temporary files, and only a few figures per column
-// stay in memory (its width, range and, for text, the values it holds).
+// to libxlsxwriter's temporary files, and only each column's width stays
+// in memory.
 #include "xlsx/xlsx.h"
 #include "xlsx/workbook.h"
 #include "xlsx/book_sheets.h"
 #include "xlsx/library_internals.h"
 #include "xlsx/read_back.h"
+#include "xlsx/column_widths.h"
 
-#include "export/column_stats.h"
 #include "export/csv.h"
 #include "i18n/i18n.h"
 
@@ -71,7 +71,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         return false;
     }
     XlsxSheet& added = workbook.sheets.emplace_back(XlsxSheet{&table, sheet, 0, {}});
-    added.columns.reserve(table.columns.size());
+    added.widths.reserve(table.columns.size());
     // Row 1: the Japanese titles; each carries its CSV name and meaning as
     // a note, which Excel and LibreOffice both show on hover.
     bool written = true;
@@ -84,7 +84,7 @@ bool beginSheet(void* context, const TableDescription& table, int& error) {
         written = xlsx_Room(workbook) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, 0, col, column.title, workbook.header)) &&
                   xlsx_Check(workbook, worksheet_write_comment_opt(sheet, 0, col, note.c_str(), &options));
-        added.columns.push_back(ColumnStats{.width = export_TextWidth(column.title) * 1.2 + kFilterButton});
+        added.widths.push_back(xlsx_TextWidth(column.title) * 1.2 + kFilterButton);
     }
     if (!written) {
         error = errnoOf(workbook);
@@ -132,7 +132,7 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
                 break;
         }
     }
-    if (failed == LXW_NO_ERROR) export_AddRowStats(sheet.columns, cells);
+    if (failed == LXW_NO_ERROR) xlsx_WidenColumns(sheet.widths, cells);
     if (!xlsx_Check(workbook, failed)) workbook.error = errnoOf(workbook);
     return workbook.error == 0;
 }
@@ -141,11 +141,11 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
 bool finishSheet(void* context, std::uint64_t& rows, int& error) {
     XlsxWorkbook& workbook = workbookOf(context);
     const XlsxSheet& sheet = workbook.sheets.back();
-    const lxw_col_t lastColumn = static_cast<lxw_col_t>(sheet.columns.size() - 1);
+    const lxw_col_t lastColumn = static_cast<lxw_col_t>(sheet.widths.size() - 1);
     bool set = xlsx_Room(workbook) &&
                xlsx_Check(workbook, worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows, lastColumn));
     for (lxw_col_t col = 0; col <= lastColumn && set; ++col) {
-        const double width = std::fmin(sheet.columns[col].width + 1, kWidestColumn);
+        const double width = std::fmin(sheet.widths[col] + 1, kWidestColumn);
         set = xlsx_Check(workbook, worksheet_set_column(sheet.sheet, col, col, width, nullptr));
     }
     if (!set && workbook.error == 0) workbook.error = errnoOf(workbook);

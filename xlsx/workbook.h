@@ -1,5 +1,5 @@
 // workbook.h - what the table sheets leave for the dictionary and chart
-// sheets: each sheet's table, its rows and what its columns hold, and the
+// sheets: each sheet's table, its rows and its columns' widths, and the
 // first failure of any call into libxlsxwriter.
 #pragma once
 
@@ -9,14 +9,13 @@
 
 #include <xlsxwriter.h>
 
-#include "export/column_stats.h"
 #include "export/tables.h"
 
 struct XlsxSheet {
     const TableDescription* table;
     lxw_worksheet* sheet;
-    std::uint32_t rows;                // data rows, after the header
-    std::vector<ColumnStats> columns;  // what each column's rows held, its header's width included
+    std::uint32_t rows;           // data rows, after the header
+    std::vector<double> widths;   // each column's widest cell in character widths, its header's included
 };
 
 struct XlsxBookPlaces;

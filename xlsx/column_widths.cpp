@@ -1,5 +1,5 @@
-// column_stats.cpp - the figures of each column, gathered one row at a time.
-#include "export/column_stats.h"
+// column_widths.cpp - each column's widest cell, as the sheet shows it.
+#include "xlsx/column_widths.h"
 
 #include "export/csv.h"
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-void widen(ColumnStats& column, double width) {
-    if (width > column.width) column.width = width;
+void widen(double& column, double width) {
+    if (width > column) column = width;
 }
 
 // Characters of an integer written in decimal.
@@ -21,19 +21,9 @@ double digitsOf(std::int32_t value) {
     return digits;
 }
 
-void tally(ColumnStats& column, const char* text) {
-    for (TextTally& seen : column.tally) {
-        if (seen.text == text) {
-            ++seen.count;
-            return;
-        }
-    }
-    if (column.tally.size() < kMaxTally) column.tally.push_back({text, 1});
-}
-
 }  // namespace
 
-double export_TextWidth(const char* text) {
+double xlsx_TextWidth(const char* text) {
     double width = 0;
     for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;) {
         // Lead byte: 1 to 4 bytes; from U+1100 on (3-byte sequences from E1) a character is wide.
@@ -45,28 +35,22 @@ double export_TextWidth(const char* text) {
     return width;
 }
 
-void export_AddRowStats(std::span<ColumnStats> columns, std::span<const CellValue> cells) {
-    for (std::size_t col = 0; col < cells.size() && col < columns.size(); ++col) {
+void xlsx_WidenColumns(std::span<double> widths, std::span<const CellValue> cells) {
+    for (std::size_t col = 0; col < cells.size() && col < widths.size(); ++col) {
         const CellValue& cell = cells[col];
-        ColumnStats& stats = columns[col];
         switch (cell.kind) {
             case kValueInteger:
-                widen(stats, digitsOf(cell.integer));
-                stats.min = std::fmin(stats.min, cell.integer);
-                stats.max = std::fmax(stats.max, cell.integer);
-                if (stats.runs == 0 || stats.last != cell.integer) ++stats.runs;
-                stats.last = cell.integer;
+                widen(widths[col], digitsOf(cell.integer));
                 break;
             case kValueRatio:
                 // Shown with three decimals ("0.750"), or spelt as the CSV spells a non-finite one.
                 if (const char* text = export_NonFiniteRatioText(cell.ratio))
-                    widen(stats, static_cast<double>(std::strlen(text)) + 1);
+                    widen(widths[col], static_cast<double>(std::strlen(text)) + 1);
                 else
-                    widen(stats, std::fabs(cell.ratio) < 10 ? 6 : 12);
+                    widen(widths[col], std::fabs(cell.ratio) < 10 ? 6 : 12);
                 break;
             case kValueText:
-                widen(stats, export_TextWidth(export_ShownText(cell)) + 1);
-                tally(stats, cell.text);
+                widen(widths[col], xlsx_TextWidth(export_ShownText(cell)) + 1);
                 break;
         }
     }
