@@ -164,6 +164,7 @@ void planRetired(BookState& book, const TableDescription& table) {
         for (std::size_t v = 0; v < kBookMaxValues; ++v) c.ranking[r][v] = at(kRankings[r].roles[v]);
 }
 
+// The book watches a table by what its rows stand for, whichever it is.
 void beginTable(void* context, const TableDescription& table) {
     BookState& book = bookOf(context);
     book.current = kBookOther;
