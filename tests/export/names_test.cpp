@@ -197,7 +197,9 @@ TEST(NamesFile, ShowsANamedCodeAfterItsNameAndAnOtherCodeAlone) {
 TEST(NamesFile, ReadsAFileOfAtMostTheLimitFromDisk) {
     auto game = fixture_EnterGame();
     const std::string line = kSjisRank + " 3 = " + kSjisSekiwake + "\r\n";
-    const std::string comment = "#" + std::string(kNamesMaxFileSize - line.size() - 2, 'x') + "\n";
+    std::string comment(kNamesMaxFileSize - line.size(), 'x');
+    comment.front() = '#';
+    comment.back() = '\n';
     const std::string atLimit = comment + line;
     fixture_WriteFile("names.txt", Bytes(atLimit.begin(), atLimit.end()));
     ASSERT_EQ(std::filesystem::file_size("names.txt"), kNamesMaxFileSize);
@@ -206,7 +208,8 @@ TEST(NamesFile, ReadsAFileOfAtMostTheLimitFromDisk) {
     EXPECT_EQ(file.encoding, kNamesCp932);
     EXPECT_EQ(names_Shown(file.names, kNameRank, 3), "関脇（3）");
 
-    const std::string overLimit = "\n" + atLimit;
+    std::string overLimit = atLimit;
+    overLimit.insert(overLimit.begin(), '\n');
     fixture_WriteFile("names.txt", Bytes(overLimit.begin(), overLimit.end()));
     file = names_ReadFile("names.txt");
     EXPECT_EQ(file.status, kNamesFileTooLarge);
