@@ -55,7 +55,7 @@ void log_Folders(const std::string& game) {
     const fs::path working = fs::current_path(error);
     log_Line("working folder: " + (error ? "(unknown: " + error.message() + ")" : files_Utf8(working)));
     for (SaveSlot slot = 0; slot < kSlotCount; ++slot) {
-        const fs::path folder = fs::path(export_SlotPath(game, slot, kFileChampion)).parent_path();
+        const fs::path folder = export_SlotFolder(game, slot);
         std::string line = std::string(kSlotNames[slot]) + " (" + files_Utf8(folder) + "): ";
         if (!fs::is_directory(folder, error)) {
             log_Line(line + "folder not found");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cli/game_folder.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
@@ -13,12 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A game's folder holds its data folder, its save folder, or both.
-bool holdsGame(const std::string& game) {
-    return files_PathKind(export_JoinPath(game, "data")) == kPathFolder ||
-           files_PathKind(export_JoinPath(game, "save")) == kPathFolder;
-}
 
 // The game a double-click reads: the folder dropped on the .exe, or the
 // one the .exe's folder stands in, as the window tool finds it.
@@ -47,7 +42,7 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
     auto say = [](const std::string& line) { cli_WriteError(line + "\n"); };
     if (!gameToRead(args, programFolder, game)) {
         code = run(args, false);
-    } else if (!holdsGame(game)) {
+    } else if (!cli_HoldsGame(game)) {
         say(_("no game found: this folder has no data or save folder:"));
         say("  " + cli_ShowPath(game));
         say(_("put the tool's folder beside the game's data and save folders,"));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/double_click.h"
+#include "cli/game_folder.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
@@ -63,17 +64,6 @@ bool unusedSaveSlot(const Options& options, SaveSlot slot) {
     return true;
 }
 
-// True when the folder of at least one slot (data, save/save1 ...
-// save/save5) stands in `game`: without any, --game names no game's folder.
-bool holdsSlotFolders(const std::string& game) {
-    for (SaveSlot slot = 0; slot < kSlotCount; ++slot) {
-        const std::string folder = slot == 0 ? export_JoinPath(game, "data")
-                                             : export_JoinPath(game, "save/save" + std::to_string(slot));
-        if (files_PathKind(folder) != kPathMissing) return true;
-    }
-    return false;
-}
-
 // `folder` as a whole path, so that ".." says where it is.
 std::string wholePath(const std::string& folder) {
     std::error_code error;
@@ -90,7 +80,7 @@ int runCommand(const std::vector<std::string>& args, bool doubleClick) {
     cli_EndOnSignals();
     // Said once, before anything is made: run in the game's own folder, the
     // default ".." is the folder above the game, and every slot would fail.
-    if (!holdsSlotFolders(options.game)) {
+    if (!cli_HoldsGame(options.game)) {
         cli_Say(i18n_Format(_("no game in %s: none of the slots' folders (data, save/save1 ... save/save5) is there; "
                               "--game names the game's folder, the one that holds them"),
                             {wholePath(options.game)}));

@@ -86,8 +86,12 @@ struct ExportPaths {
     std::FILE* stream = nullptr;
 };
 
+// The folder of a slot under `game`: "data" for the game in progress,
+// "save/saveN" for save slot N ("" for a slot outside 0 to 5). Every part
+// that looks for a slot's files starts from it.
+std::string export_SlotFolder(const std::string& game, SaveSlot slot);
 // The path of one of a slot's input files under `game` ("" for a slot
-// outside 0 to 5).
+// outside 0 to 5), in its slot's folder.
 std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file);
 // `name` inside `folder`, with one separator between them; `name` alone
 // when `folder` is "" (the current folder).
