@@ -93,6 +93,9 @@ std::string export_SlotFolder(const std::string& game, SaveSlot slot);
 // The path of one of a slot's input files under `game` ("" for a slot
 // outside 0 to 5), in its slot's folder.
 std::string export_SlotPath(const std::string& game, SaveSlot slot, SaveFile file);
+// The Japanese name of a slot, as the window and every format title it:
+// "現在のゲーム", "保存スロット1" ...
+std::string export_SlotTitle(SaveSlot slot);
 // `name` inside `folder`, with one separator between them; `name` alone
 // when `folder` is "" (the current folder).
 std::string export_JoinPath(const std::string& folder, const std::string& name);

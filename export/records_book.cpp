@@ -456,10 +456,6 @@ bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& out
            (outcome.last == kRecordCut || outcome.last == kRecordFailed || !export_IsNormalEnd(table, outcome.reason));
 }
 
-std::string export_SlotTitle(SaveSlot slot) {
-    return slot == 0 ? "現在のゲーム" : "保存スロット" + std::to_string(slot);
-}
-
 std::string export_LocalTimeText(std::time_t when) {
     char text[32] = "";
     if (const std::tm* local = std::localtime(&when); local != nullptr)

@@ -237,7 +237,5 @@ void export_BookDiscard(BookState* book);
 
 // True when an export of `table` that ran to an end stopped before its first input's end.
 bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome);
-// The Japanese name of a slot: "現在のゲーム", "保存スロット1" ...
-std::string export_SlotTitle(SaveSlot slot);
 // `when` in local time as "YYYY-MM-DD HH:MM".
 std::string export_LocalTimeText(std::time_t when);
