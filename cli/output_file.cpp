@@ -24,6 +24,15 @@ bool hasPart(const ExportOutcome& out) {
     return out.status != kExportInputFailed && out.status != kExportOutputFailed;
 }
 
+// `when` in local time as "YYYY-MM-DD HH:MM": the time the book says it
+// was made, in the user's own zone, as the command prints it.
+std::string localTimeText(std::time_t when) {
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&when); local != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}
+
 // The about block's slot, game folder (whole, wherever the workbook goes
 // later), time and version.
 BookAbout aboutOf(const Options& options, SaveSlot slot) {
@@ -38,7 +47,7 @@ BookAbout aboutOf(const Options& options, SaveSlot slot) {
     const std::u8string shown = error ? game.u8string() : whole.u8string();
     about.game = cli_ShowPath(std::string(shown.begin(), shown.end()));
     about.when = std::time(nullptr);
-    about.created = export_LocalTimeText(about.when);
+    about.created = localTimeText(about.when);
     about.version = VELKART_VERSION;
     return about;
 }

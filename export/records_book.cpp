@@ -455,10 +455,3 @@ bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& out
     return outcome.status == kExportFinished &&
            (outcome.last == kRecordCut || outcome.last == kRecordFailed || !export_IsNormalEnd(table, outcome.reason));
 }
-
-std::string export_LocalTimeText(std::time_t when) {
-    char text[32] = "";
-    if (const std::tm* local = std::localtime(&when); local != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
-    return text;
-}

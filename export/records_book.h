@@ -237,5 +237,3 @@ void export_BookDiscard(BookState* book);
 
 // True when an export of `table` that ran to an end stopped before its first input's end.
 bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome);
-// `when` in local time as "YYYY-MM-DD HH:MM".
-std::string export_LocalTimeText(std::time_t when);

@@ -15,6 +15,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -151,6 +152,18 @@ class CommandTest(unittest.TestCase):
                 name = "%s-%s.csv" % (table.capitalize(), SLOTS[slot])
                 self.assert_written([name])
                 self.assertIn(words, self.line_for(run, "%s %s" % (SLOTS[slot], table)))
+
+    def test_the_page_says_when_it_was_written_to_the_minute_in_local_time(self):
+        # A zone nine hours east of UTC, spelt so that no zone file is needed.
+        before = time.time()
+        result = subprocess.run([BIN, "--slot", "current", "--format", "html", "--output", self.out], cwd=self.tool,
+                                capture_output=True, timeout=60, env=dict(os.environ, TZ="JST-9"))
+        after = time.time()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(self.out, "velkart736-current.html"), encoding="utf-8") as f:
+            written = f.read().split("<dt>書き出した日時</dt><dd>")[1].split("</dd>")[0]
+        self.assertRegex(written, r"^\d{4}-\d\d-\d\d \d\d:\d\d$")
+        self.assertIn(written, {time.strftime("%Y-%m-%d %H:%M", time.gmtime(t + 9 * 3600)) for t in (before, after)})
 
     def test_options_may_carry_their_value_after_an_equals_sign(self):
         run = self.run_tool("--game=..", "--slot=save4", "--table=ydata", "--output=" + self.out)

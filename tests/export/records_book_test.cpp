@@ -536,12 +536,4 @@ TEST(RecordsBook, ATableWholeOrMissingSaysSo) {
     EXPECT_FALSE(book.champions.read);
 }
 
-TEST(RecordsBook, LocalTimeIsWrittenToTheMinute) {
-    const std::string text = export_LocalTimeText(std::time_t{86400 * 365});
-    ASSERT_EQ(text.size(), 16u) << text;
-    EXPECT_TRUE(text.starts_with("1971-01-0") || text.starts_with("1970-12-31")) << text;
-    EXPECT_EQ(text[10], ' ');
-    EXPECT_EQ(text[13], ':');
-}
-
 }  // namespace
