@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cli/formats.h"
 #include "cli/game_folder.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
@@ -31,6 +32,25 @@ bool gameToRead(const std::vector<std::string>& args, const std::string& program
     return false;
 }
 
+// What a double-click writes, as its closing line says it: "workbooks
+// (.xlsx) and report pages (.html)".
+std::string fileKinds(const std::vector<const OutputFormat*>& formats) {
+    auto kindOf = [](const OutputFormat* format) {
+        return i18n_Format(_(format->kind), {cli_FormatExtension(*format)});
+    };
+    if (formats.empty()) return "";
+    std::string kinds = kindOf(formats.front());
+    for (std::size_t i = 1; i + 1 < formats.size(); ++i) {
+        kinds += _(", ");
+        kinds += kindOf(formats[i]);
+    }
+    // TRANSLATORS: the last two kinds of files a double-click writes:
+    // "workbooks (.xlsx) and report pages (.html)"; not "%s and %s", which
+    // joins a slot's file names, so that a language may join words otherwise.
+    if (formats.size() > 1) kinds = i18n_Format(_("%1$s and %2$s"), {kinds, kindOf(formats.back())});
+    return kinds;
+}
+
 }  // namespace
 
 int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string& programFolder,
@@ -51,11 +71,13 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
     } else {
         say(i18n_Format(_("game folder: %s"), {cli_ShowPath(game)}));
         say(i18n_Format(_("tool folder: %s"), {cli_ShowPath(programFolder)}));
-        code = run({args[0], "--format", "xlsx,html", "--game", game, "--output", programFolder}, true);
+        const std::vector<const OutputFormat*> formats = cli_DoubleClickFormats();
+        code = run({args[0], "--format", cli_FormatList(formats), "--game", game, "--output", programFolder}, true);
         // Where the files are only when they were written; after a failure,
         // that it failed and that the earlier files are as they were.
         if (code == kExitOk || code == kExitStoppedEarly) {
-            say(_("the workbooks (.xlsx) and report pages (.html) are in the tool folder"));
+            // TRANSLATORS: %s is the kinds of files: "workbooks (.xlsx) and report pages (.html)".
+            say(i18n_Format(_("the %s are in the tool folder"), {fileKinds(formats)}));
         } else if (code == kExitFileFailed && cli_FilesWritten() == 0) {
             say(_("no file was written; the earlier files are left as they were"));
         } else if (code == kExitFileFailed) {

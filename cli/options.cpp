@@ -25,35 +25,45 @@ std::string tableNames() {
     return names;
 }
 
-// "Rdata-current.csv, Rdata-save1.csv ... Rdata-save5.csv, Ydata-current.csv ... Ydata-save5.csv"
-std::string fileNames() {
-    std::string names;
-    for (const TableDescription* table : export_Tables()) {
-        const std::string stem = table->name;
-        if (!names.empty()) names += ", ";
-        names += stem + "-current.csv, " + stem + "-save1.csv ... " + stem + "-save5.csv";
+// "csv (default), xlsx or html", as --help names the formats.
+std::string formatChoices() {
+    const std::span<const OutputFormat> formats = cli_Formats();
+    // TRANSLATORS: the default format in --help's list: "csv (default)".
+    std::string choices = i18n_Format(_("%s (default)"), {formats.front().name});
+    for (std::size_t i = 1; i + 1 < formats.size(); ++i) {
+        choices += _(", ");
+        choices += formats[i].name;
     }
-    return names;
+    // TRANSLATORS: the last two of --help's formats: "csv (default), xlsx or html".
+    if (formats.size() > 1) choices = i18n_Format(_("%s or %s"), {choices, formats.back().name});
+    return choices;
+}
+
+// Several formats as --format takes them, the double-click's: "xlsx,html".
+std::string formatsExample() {
+    const std::vector<const OutputFormat*> formats = cli_DoubleClickFormats();
+    return cli_FormatList(formats);
 }
 
 std::string usage() {
-    // TRANSLATORS: the first %s is the list of CSV file names, the second
-    // the tables' names ("rdata, ydata"); option names and values stay as
-    // they are.
-    return i18n_Format(
-        _("Usage: velkart736-export [--game DIR] [--slot SLOT] [--table TABLE] [--format FORMAT] "
-          "[--output DIR | --stdout]\n"
-          "Writes the save data's tables as the Velkart736 window does, one file per slot and table:\n"
-          "%s.\n"
-          "With --format xlsx, one Excel workbook per slot instead, a sheet per table:\n"
-          "velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.\n"
-          "With --format html, one report page per slot that any browser opens, with the records book:\n"
-          "velkart736-current.html, velkart736-save1.html ... velkart736-save5.html.\n"
-          "\n"
+    std::string text = _("Usage: velkart736-export [--game DIR] [--slot SLOT] [--table TABLE] [--format FORMAT] "
+                         "[--output DIR | --stdout]\n");
+    // Each format's line, from its row: what it writes, then its files.
+    for (const OutputFormat& format : cli_Formats())
+        // TRANSLATORS: a format's line in --help, then its files:
+        // "With --format xlsx, one Excel workbook per slot instead...:\n
+        // velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.\n"
+        text += i18n_Format(_("%s:\n%s.\n"), {i18n_Format(_(format.help), {format.name}), cli_FormatFiles(format)});
+    // TRANSLATORS: the first %s is the tables' names ("rdata, ydata"), the
+    // second the formats ("csv (default), xlsx or html"), the third several
+    // of them as --format takes them ("xlsx,html"); option names and values
+    // stay as they are.
+    return text + i18n_Format(
+        _("\n"
           "  --game DIR       the game folder holding data/ and save/ (default: .., as the window tool finds it)\n"
           "  --slot SLOT      current, save1 ... save5, or all (default all); 0 to 5 are accepted too\n"
           "  --table TABLE    %s or all (default all)\n"
-          "  --format FORMAT  csv (default), xlsx or html; several with commas (xlsx,html)\n"
+          "  --format FORMAT  %s; several with commas (%s)\n"
           "  --output DIR     where the files go (default: the current folder)\n"
           "  --stdout         write the one table of the one slot to standard output, as CSV\n"
           "  --help, --version\n"
@@ -65,7 +75,7 @@ std::string usage() {
           "Exit status: 0 every export ran to its normal end; 1 a usage error; 2 a file could not be\n"
           "opened, created, read or written; 3 an export stopped early (the rows before it are kept);\n"
           "128 + N ended by signal N. The worst wins: 2 over 3 over 0.\n"),
-        {fileNames(), tableNames()});
+        {tableNames(), formatChoices(), formatsExample()});
 }
 
 int usageError(const std::string& message) {
@@ -191,9 +201,10 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 break;
             case kFormat:
                 if (!parseFormat(value, options))
-                    // TRANSLATORS: the second %s is the formats' names ("csv, xlsx, html").
-                    return usageError(i18n_Format(_("bad format '%s' (%s, or several with commas: xlsx,html)"),
-                                                  {std::string(value), formatNames()}));
+                    // TRANSLATORS: the second %s is the formats' names ("csv, xlsx, html"),
+                    // the third several of them as --format takes them ("xlsx,html").
+                    return usageError(i18n_Format(_("bad format '%s' (%s, or several with commas: %s)"),
+                                                  {std::string(value), formatNames(), formatsExample()}));
                 break;
             case kOutput:
                 if (value.empty()) return usageError(_("--output needs a folder"));

@@ -110,7 +110,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
     }
     // The records book is worked out in the same pass, from the rows the
     // format's sink takes.
-    BookState* book = writer != nullptr && format.recordsBook ? export_BookStart() : nullptr;
+    BookState* book = writer != nullptr && format.commit.book != nullptr ? export_BookStart() : nullptr;
     std::vector<TableRun> runs;
     bool anyPart = false, partFailed = false;
     for (const TableDescription* table : tables) {
@@ -139,9 +139,11 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
         if (failure.empty()) failure = i18n_Format(_("no table to write into %s"), {target});
     } else if (writer != nullptr) {
         std::string message;
-        const bool withBook = book != nullptr;
-        const RecordsBook results = withBook ? export_BookFinish(book, aboutOf(options, slot)) : RecordsBook{};
-        if (!format.commit(writer, withBook ? &results : nullptr, message))
+        // The book was made for exactly the formats whose commit takes it.
+        const bool committed = book != nullptr
+                                   ? format.commit.book(writer, export_BookFinish(book, aboutOf(options, slot)), message)
+                                   : format.commit.tables(writer, message);
+        if (!committed)
             failure = i18n_Format(_("cannot write %s: %s"), {target, message});
         else if (!options.toStdout && !files_CommitOutput(staged))
             failure = i18n_Format(_("cannot replace %s: %s"), {target, cli_PathFailure(finalPath, errno)});

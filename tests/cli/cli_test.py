@@ -452,6 +452,25 @@ class CommandTest(unittest.TestCase):
         self.assertEqual(version.code, 0)
         self.assertRegex(version.stdout.decode(), r"^velkart736-export \d+\.\d+\.\d+\n$")
 
+    def test_help_and_the_bad_format_line_name_every_format_and_its_files(self):
+        run = self.run_tool("--help")
+        self.assertEqual(run.code, 0)
+        lines = run.stdout.decode().splitlines()
+        for line in [
+            "Writes the save data's tables as the Velkart736 window does, one file per slot and table:",
+            "Rdata-current.csv, Rdata-save1.csv ... Rdata-save5.csv, Ydata-current.csv, Ydata-save1.csv ... "
+            "Ydata-save5.csv.",
+            "With --format xlsx, one Excel workbook per slot instead, a sheet per table:",
+            "velkart736-current.xlsx, velkart736-save1.xlsx ... velkart736-save5.xlsx.",
+            "With --format html, one report page per slot that any browser opens, with the records book:",
+            "velkart736-current.html, velkart736-save1.html ... velkart736-save5.html.",
+            "  --format FORMAT  csv (default), xlsx or html; several with commas (xlsx,html)",
+        ]:
+            self.assertIn(line, lines)
+        bad = self.run_tool("--format", "ods")
+        self.assertEqual(bad.lines[0],
+                         "velkart736-export: bad format 'ods' (csv, xlsx, html, or several with commas: xlsx,html)")
+
     def test_help_and_version_that_cannot_be_written_say_so(self):
         for option in ("--help", "--version"):
             with self.subTest(option=option), open("/dev/full", "wb") as full:
