@@ -2,7 +2,9 @@
 // its slot, its table, the rows written and how it ended.
 #include "cli/outcome.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cli/system.h"
 #include "export/files.h"
@@ -15,7 +17,7 @@ namespace {
 // code: `text` is the whole of it, `reason` the why of a stop alone (what
 // the workbook shows after its own words for a stop), else `text`.
 int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
-                std::string& text, std::string& reason) {
+                std::uint64_t fragment, std::string& text, std::string& reason) {
     const InputFileDescription& file = export_InputFile(out.file);
     // TRANSLATORS: "at byte 2410 (record 3) of ../data/dat/r_kiroku.dat"
     const std::string where = i18n_Format(_("at byte %s (record %s) of %s"),
@@ -43,6 +45,15 @@ int describeEnd(const TableDescription& table, const ExportOutcome& out, const s
                 reason = i18n_Format(_("the wrestler identifiers of %s and %s differ %s"), {first, file.name, where});
                 break;
         }
+    }
+    if (fragment != 0) {
+        // TRANSLATORS: "every record read but the file's last 17 bytes, less
+        // than one record: a record cut short at byte ..."
+        text = i18n_Format(i18n_Plural("every record read but the file's last %s byte, less than one record: %s",
+                                       "every record read but the file's last %s bytes, less than one record: %s",
+                                       fragment),
+                           {std::to_string(fragment), reason});
+        return kExitStoppedEarly;
     }
     // TRANSLATORS: "stopped early: r_kiroku.dat ended before retirerikisi.dat, at byte ..."
     text = i18n_Format(_("stopped early: %s"), {reason});
@@ -97,7 +108,8 @@ int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescri
                         const ExportOutcome& out, const std::string& target, std::string& how, std::string& reason) {
     const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
     switch (out.status) {
-        case kExportFinished: return describeEnd(table, out, input, how, reason);
+        case kExportFinished:
+            return describeEnd(table, out, input, cli_FragmentBytes(options, slot, table, out), how, reason);
         case kExportInputFailed:
             how = i18n_Format(_("cannot open %s: %s"),
                               {input, cli_PathFailure(export_SlotPath(options.game, slot, out.file), out.error)});
@@ -124,26 +136,73 @@ void cli_SayNotWritten(const std::string& label, const std::string& why) {
     cli_Say(i18n_Format(_("%s: not written: %s"), {label, why}));
 }
 
-std::string cli_ShortReason(const TableDescription& table, const ExportOutcome& out, int code) {
-    if (code == kExitOk) return "";
-    if (code == kExitFileFailed && out.status == kExportInputFailed) return _("cannot open the game's files");
-    if (code == kExitFileFailed && out.status == kExportFinished) return _("cannot read the game's files");
-    if (code == kExitFileFailed) return _("could not be written");
-    if (out.last == kRecordCut) return _("stopped early: a record is cut short");
-    if (out.reason == kEndIdMismatch) return _("stopped early: the wrestler identifiers differ");
-    return i18n_Format(_("stopped early: %s ended before %s"),
-                       {export_InputFile(out.file).name, export_InputFile(table.inputs.front()).name});
+std::uint64_t cli_FragmentBytes(const Options& options, SaveSlot slot, const TableDescription& table,
+                                const ExportOutcome& out) {
+    if (out.status != kExportFinished || out.last != kRecordCut || out.file != table.inputs.front()) return 0;
+    // The size now: a file cut while it was read ends where it ends now.
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(files_Path(export_SlotPath(options.game, slot, out.file)), error);
+    if (error || size <= out.offset || size - out.offset >= export_InputFile(out.file).recordSize) return 0;
+    return size - out.offset;
+}
+
+std::vector<std::string> cli_ConsoleStory(const TableDescription& table, const ExportOutcome& out, int code,
+                                          std::uint64_t fragment) {
+    const std::string name = cli_TableName(table), rows = std::to_string(out.rows);
+    // TRANSLATORS: a table and what went wrong with it on a double-click's
+    // console: "retired wrestlers: cannot open the game's files".
+    auto failed = [&](const char* why) { return std::vector<std::string>{i18n_Format(_("%s: %s"), {name, why})}; };
+    if (code == kExitOk) return {};
+    if (code == kExitFileFailed && out.status == kExportInputFailed) return failed(_("cannot open the game's files"));
+    if (code == kExitFileFailed && out.status == kExportFinished) return failed(_("cannot read the game's files"));
+    if (code == kExitFileFailed) return failed(_("could not be written"));
+    const char* first = export_InputFile(table.inputs.front()).name;
+    const char* file = export_InputFile(out.file).name;
+    if (fragment != 0) {
+        // TRANSLATORS: a table all of whose records were written, on a
+        // double-click's console: "champions: 400 rows, all written".
+        return {i18n_Format(i18n_Plural("%s: %s row, all written", "%s: %s rows, all written", out.rows), {name, rows}),
+                i18n_Format(i18n_Plural("the file's last %s byte is less than one record and was not read",
+                                        "the file's last %s bytes are less than one record and were not read",
+                                        fragment),
+                            {std::to_string(fragment)})};
+    }
+    // TRANSLATORS: a table that stopped early, on a double-click's console:
+    // "retired wrestlers: stopped after 37 rows"; the next line says why.
+    std::vector<std::string> story{
+        i18n_Format(i18n_Plural("%s: stopped after %s row", "%s: stopped after %s rows", out.rows), {name, rows})};
+    if (out.last == kRecordCut)
+        story.push_back(i18n_Format(_("a record of %s is cut short"), {file}));
+    else if (out.reason == kEndIdMismatch)
+        story.push_back(i18n_Format(_("the wrestler identifiers of %s and %s differ"), {first, file}));
+    else
+        story.push_back(i18n_Format(_("%s ended before %s"), {file, first}));
+    return story;
 }
 
 std::string cli_SlotName(SaveSlot slot) {
     return slot == 0 ? std::string(_("current game")) : i18n_Format(_("save slot %s"), {std::to_string(slot)});
 }
 
+std::string cli_TableName(const TableDescription& table) {
+    switch (table.subject) {
+        // TRANSLATORS: the retired wrestlers' table (Rdata, 引退力士)
+        case kRowsRetiredWrestlers: return _("retired wrestlers");
+        // TRANSLATORS: the champions' table (Ydata, 優勝力士)
+        case kRowsTournaments: return _("champions");
+        case kRowsOther: break;
+    }
+    return table.name;
+}
+
 std::string cli_TableRows(const TableDescription& table, std::uint64_t rows) {
-    const std::string name = table.name, count = std::to_string(rows);
-    // TRANSLATORS: the rows of the retired wrestlers' table (Rdata, 引退力士)
-    if (table.subject == kRowsRetiredWrestlers) return i18n_Format(i18n_Plural("%s retired", "%s retired", rows), {count});
-    // TRANSLATORS: the rows of the champions' table (Ydata, 優勝力士)
-    if (table.subject == kRowsTournaments) return i18n_Format(i18n_Plural("%s champion", "%s champions", rows), {count});
-    return name + " " + count;
+    const std::string count = std::to_string(rows);
+    switch (table.subject) {
+        // TRANSLATORS: the rows of the retired wrestlers' table (Rdata, 引退力士)
+        case kRowsRetiredWrestlers: return i18n_Format(i18n_Plural("%s retired", "%s retired", rows), {count});
+        // TRANSLATORS: the rows of the champions' table (Ydata, 優勝力士)
+        case kRowsTournaments: return i18n_Format(i18n_Plural("%s champion", "%s champions", rows), {count});
+        case kRowsOther: break;
+    }
+    return std::string(table.name) + " " + count;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "export/export.h"
@@ -31,11 +32,23 @@ int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescri
 void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how);
 // The line for a table that left no file, and why.
 void cli_SayNotWritten(const std::string& label, const std::string& why);
-// Why a table stopped early or failed, short enough for a double-click's
-// console: no path, no byte offset; empty when it ended normally.
-std::string cli_ShortReason(const TableDescription& table, const ExportOutcome& out, int code);
+// The bytes of a fragment shorter than one record at the end of a table's
+// first input, when that fragment alone ended an export that read every
+// whole record before it; 0 for any other end.
+std::uint64_t cli_FragmentBytes(const Options& options, SaveSlot slot, const TableDescription& table,
+                                const ExportOutcome& out);
+// How a table that did not end normally ended (its exit code `code`), as
+// a double-click's console tells it below the slot's line, short enough
+// for 80 columns (no path, no byte offset): which table, the rows of it
+// written, and why; a fragment that alone ended it (`fragment` bytes) is
+// told as such. Empty when it ended normally.
+std::vector<std::string> cli_ConsoleStory(const TableDescription& table, const ExportOutcome& out, int code,
+                                          std::uint64_t fragment);
 // A slot as the double-click window names it: "save slot 1", 「保存スロット1」.
 std::string cli_SlotName(SaveSlot slot);
+// A table as a double-click's console names it: "retired wrestlers",
+// 「引退力士」, as the workbook names the table.
+std::string cli_TableName(const TableDescription& table);
 // A table's rows as a double-click's slot line says them: "40 retired",
 // 「引退力士40行」, as the workbook names the table.
 std::string cli_TableRows(const TableDescription& table, std::uint64_t rows);

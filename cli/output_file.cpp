@@ -55,11 +55,12 @@ BookAbout aboutOf(const Options& options, SaveSlot slot) {
 // Files put in place in this run, for the closing line of a double-click.
 int filesWritten = 0;
 
-// What a double-click's slot line says, gathered file by file.
+// What a double-click's slot lines say, gathered file by file.
 struct SlotSummary {
-    std::string files, reason;
+    std::string files;
     std::vector<std::pair<const TableDescription*, std::uint64_t>> rows;
-    bool failed = false;
+    std::vector<const TableDescription*> told;  // the tables whose story is in `story`
+    std::vector<std::string> story;             // the lines below the slot's
 };
 SlotSummary summary;
 
@@ -69,10 +70,12 @@ struct TableRun {
     std::string how;
     int code;
     bool ran;  // read, rather than left out by the file's own failure
+    std::uint64_t fragment;  // the fragment that alone ended it (cli_FragmentBytes)
 };
 
-// Keeps a file's outcome for the slot's line: its name when put in place,
-// each table's rows once, and the first reason it did not end normally.
+// Keeps a file's outcome for the slot's lines: its name when put in place,
+// each table's rows once, once per table how it ended when that was not
+// its normal end, and the file when it could not be put in place.
 void gather(const OutputFormat& format, SaveSlot slot, std::span<const TableDescription* const> tables,
             bool written, const std::vector<TableRun>& runs) {
     const std::string name = format.fileName(slot, *tables.front());
@@ -83,13 +86,16 @@ void gather(const OutputFormat& format, SaveSlot slot, std::span<const TableDesc
         bool known = false;
         for (const auto& row : summary.rows) known = known || row.first == run.table;
         if (!known && written && hasPart(run.out)) summary.rows.push_back({run.table, run.out.rows});
-        const int code = written && hasPart(run.out) ? run.code : kExitFileFailed;
-        if (code == kExitFileFailed) summary.failed = true;
-        if (summary.reason.empty())
-            summary.reason = run.ran && run.code != kExitOk ? cli_ShortReason(*run.table, run.out, run.code)
-                             : code != kExitOk              ? _("could not be written")
-                                                            : "";
+        bool told = false;
+        for (const TableDescription* table : summary.told) told = told || table == run.table;
+        if (told || !run.ran || run.code == kExitOk) continue;
+        for (std::string& line : cli_ConsoleStory(*run.table, run.out, run.code, run.fragment))
+            summary.story.push_back(std::move(line));
+        summary.told.push_back(run.table);
     }
+    // TRANSLATORS: a file of a slot that failed, on a double-click's console:
+    // "velkart736-save1.xlsx could not be written".
+    if (!written) summary.story.push_back(i18n_Format(_("%s could not be written"), {name}));
 }
 
 int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
@@ -114,7 +120,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
     std::vector<TableRun> runs;
     bool anyPart = false, partFailed = false;
     for (const TableDescription* table : tables) {
-        TableRun run{table, {}, failure, kExitFileFailed, false};
+        TableRun run{table, {}, failure, kExitFileFailed, false, 0};
         // Once a part failed there will be no file: the tables after it are not read.
         if (writer != nullptr && !partFailed) {
             const RowSink sink = book != nullptr ? export_BookSink(*book, format.sink(writer)) : format.sink(writer);
@@ -122,6 +128,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
             run.out = export_WriteTable(*table, slot, options.game, sink, ExportProgress{});
             std::string reason;
             run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how, reason);
+            run.fragment = cli_FragmentBytes(options, slot, *table, run.out);
             if (book != nullptr) export_BookTableEnded(*book, *table, run.out, reason);
             if (std::string fault = format.fault(writer); !fault.empty()) run.how = fault;
             anyPart = anyPart || hasPart(run.out);
@@ -185,9 +192,10 @@ void cli_SaySlotSummary(SaveSlot slot) {
     // TRANSLATORS: a double-click's slot line: "save slot 1: velkart736-save1.xlsx
     // and .html; 40 retired, 27 champions"; it fits 80 columns in English.
     if (!rows.empty()) line = i18n_Format(_("%s; %s"), {line, rows});
-    if (summary.failed && summary.reason.empty()) summary.reason = _("could not be written");
-    cli_WriteError(cli_SlotName(slot) + ": " + line + "\n  " +
-                   (summary.reason.empty() ? std::string(_("complete")) : summary.reason) + "\n");
+    if (summary.story.empty()) summary.story.push_back(_("complete"));
+    std::string text = cli_SlotName(slot) + ": " + line + "\n";
+    for (const std::string& told : summary.story) text += "  " + told + "\n";
+    cli_WriteError(text);
     summary = SlotSummary{};
 }
 

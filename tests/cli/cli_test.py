@@ -153,6 +153,25 @@ class CommandTest(unittest.TestCase):
                 self.assert_written([name])
                 self.assertIn(words, self.line_for(run, "%s %s" % (SLOTS[slot], table)))
 
+    def test_a_fragment_at_the_end_of_a_table_s_first_file_is_told_as_such_and_still_ends_with_3(self):
+        # (slot, table, its first file and record size, how the line ends); a
+        # record cut short in the second file lost rows, so it stopped early.
+        cases = [
+            (1, "ydata", "rekidai_yuushourikisi.dat", CHAMPION_SIZE, "fragment"),
+            (2, "rdata", "retirerikisi.dat", RETIRED_SIZE, "fragment"),
+            (4, "rdata", "r_kiroku.dat", CAREER_SIZE, "stopped early: a record cut short at byte"),
+        ]
+        for slot, table, name, size, end in cases:
+            with self.subTest(slot=slot, table=table):
+                run = self.run_tool("--slot", str(slot), "--table", table, "--output", self.out)
+                self.assertEqual(run.code, 3, run.stderr)
+                line = self.line_for(run, "%s %s" % (SLOTS[slot], table))
+                file_size = os.path.getsize(input_path(self.game, slot, name))
+                if end == "fragment":
+                    end = ("every record read but the file's last %d bytes, less than one record: a record cut short "
+                           "at byte %d" % (file_size % size, file_size // size * size))
+                self.assertIn("; " + end, line)
+
     def test_the_page_says_when_it_was_written_to_the_minute_in_local_time(self):
         # A zone nine hours east of UTC, spelt so that no zone file is needed.
         before = time.time()

@@ -201,6 +201,17 @@ def game_copy(name, slots):
     return copy
 
 
+RETIRED, CHAMPIONS = ("dat/retirerikisi.dat", 1205), ("rekidai_yuushourikisi.dat", 41)
+
+
+def fragment(game, slot, input_file):
+    """The bytes after the last whole record of a slot's input file (its
+    path in the slot's folder and its record size)."""
+    path, size = input_file
+    folder = "data" if slot == 0 else os.path.join("save", "save%d" % slot)
+    return os.path.getsize(os.path.join(game, folder, path)) % size
+
+
 def expected_rows(slot):
     """Each table's rows the suite's game gives for `slot`: (Rdata, Ydata)."""
     def rows(name):
@@ -567,18 +578,20 @@ class CommandTest(unittest.TestCase):
     def test_by_double_click_a_line_per_slot_that_fits_80_columns_below_the_two_folders(self):
         # Run from a terminal, which counts as a double-click: a whole game
         # (the game in progress and save slot 1 a copy of it, four slots
-        # unused) in English, the suite's game (every
-        # save slot stops early, each for its own reason) in Japanese, and
-        # a folder with no game. Every line but a folder's fits 80 columns,
-        # a Japanese character taking two; a longer one would wrap into two
-        # lines and no longer match.
-        def slot_line(title, slot, rows_format, tail, rows_of=None):
+        # unused) in English, the suite's game (every save slot ends early,
+        # each for its own reason) in Japanese, and a folder with no game.
+        # Every line but a folder's fits 80 columns, a Japanese character
+        # taking two; a longer one would wrap into two lines and no longer
+        # match. Below a slot's line, each table that did not end normally:
+        # its rows written, then why.
+        def slot_line(title, slot, rows_format, *tail, rows_of=None):
             rdata, ydata = expected_rows(slot if rows_of is None else rows_of)
             name = "velkart736-%s" % SLOT_NAMES[slot]
-            return [title + ": " + rows_format % (name, rdata, ydata), "  " + tail]
+            return [title + ": " + rows_format % (name, rdata, ydata), *["  " + line for line in tail]]
         english = "%s.xlsx and .html; %d retired, %d champions"
         japanese = "%s.xlsx と .html、引退力士%d行、優勝力士%d行"
-        cut = "途中で止まりました: レコードが途切れています"
+        rdata = lambda slot: expected_rows(slot)[0]
+        ydata = lambda slot: expected_rows(slot)[1]
         cases = [
             ("whole-game", {0: 0, 1: 0}, wine_env(), 0, lambda game, tool: [
                 "game folder: " + windows_path(game), "tool folder: " + windows_path(tool),
@@ -590,12 +603,16 @@ class CommandTest(unittest.TestCase):
             ("stopping-game", {slot: slot for slot in range(6)}, language_env(JAPANESE), 3, lambda game, tool: [
                 "ゲームのフォルダー: " + windows_path(game), "ツールのフォルダー: " + windows_path(tool),
                 *slot_line("現在のゲーム", 0, japanese, "最後まで書き出しました"),
-                *slot_line("保存スロット1", 1, japanese, cut),
-                *slot_line("保存スロット2", 2, japanese, cut),
-                *slot_line("保存スロット3", 3, japanese, "途中で止まりました: 力士IDが食い違っています"),
-                *slot_line("保存スロット4", 4, japanese, cut),
-                *slot_line("保存スロット5", 5, japanese,
-                           "途中で止まりました: r_kiroku.dat が retirerikisi.dat より先に終わっています"),
+                *slot_line("保存スロット1", 1, japanese, "優勝力士の%d行はすべて書き出しました" % ydata(1),
+                           "ファイルの最後の%dバイトは1件分に足りないため読んでいません" % fragment(game, 1, CHAMPIONS)),
+                *slot_line("保存スロット2", 2, japanese, "引退力士の%d行はすべて書き出しました" % rdata(2),
+                           "ファイルの最後の%dバイトは1件分に足りないため読んでいません" % fragment(game, 2, RETIRED)),
+                *slot_line("保存スロット3", 3, japanese, "引退力士は%d行を書き出したところで止まりました" % rdata(3),
+                           "retirerikisi.dat と r_kiroku.dat の力士IDが食い違っています"),
+                *slot_line("保存スロット4", 4, japanese, "引退力士は%d行を書き出したところで止まりました" % rdata(4),
+                           "r_kiroku.dat のレコードが途切れています"),
+                *slot_line("保存スロット5", 5, japanese, "引退力士は%d行を書き出したところで止まりました" % rdata(5),
+                           "r_kiroku.dat が retirerikisi.dat より先に終わっています"),
                 "ブック（.xlsx）とレポート（.html）はツールのフォルダーにあります",
                 "何かキーを押すと閉じます"]),
             ("no-game", {}, language_env(JAPANESE), 2, lambda game, tool: [
