@@ -16,11 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game a double-click reads: the folder dropped on the .exe, or the
-// one the .exe's folder stands in, as the window tool finds it.
+// The game a double-click reads: the folder dropped on the .exe; else the
+// .exe's own folder when the game's slots are there (the zip extracted
+// "here", into the game's folder), or the one the .exe's folder stands in,
+// as the window tool finds it.
 bool gameToRead(const std::vector<std::string>& args, const std::string& programFolder, std::string& game) {
     if (args.size() == 1) {
-        game = files_Utf8(files_Path(programFolder).parent_path());
+        game = cli_HoldsGame(programFolder) ? programFolder : files_Utf8(files_Path(programFolder).parent_path());
         return true;
     }
     if (args.size() == 2 && !args[1].starts_with("-") && files_PathKind(args[1]) == kPathFolder) {
@@ -69,20 +71,28 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
         say(i18n_Format(_("or drop the game's folder on %s"), {std::string(kProgram) + ".exe"}));
         code = kExitFileFailed;
     } else {
+        // The files go beside the .exe, which may be in the game's folder itself.
+        const bool inGame = game == programFolder;
         say(i18n_Format(_("game folder: %s"), {cli_ShowPath(game)}));
-        say(i18n_Format(_("tool folder: %s"), {cli_ShowPath(programFolder)}));
+        if (inGame)
+            say(_("the tool is in the game folder, so its files are written there too"));
+        else
+            say(i18n_Format(_("tool folder: %s"), {cli_ShowPath(programFolder)}));
         const std::vector<const OutputFormat*> formats = cli_DoubleClickFormats();
         code = run({args[0], "--format", cli_FormatList(formats), "--game", game, "--output", programFolder}, true);
         // Where the files are only when they were written; after a failure,
         // that it failed and that the earlier files are as they were.
         if (code == kExitOk || code == kExitStoppedEarly) {
             // TRANSLATORS: %s is the kinds of files: "workbooks (.xlsx) and report pages (.html)".
-            say(i18n_Format(_("the %s are in the tool folder"), {fileKinds(formats)}));
+            const char* where = inGame ? _("the %s are in the game folder")
+                                       // TRANSLATORS: %s is the kinds of files, as above.
+                                       : _("the %s are in the tool folder");
+            say(i18n_Format(where, {fileKinds(formats)}));
         } else if (code == kExitFileFailed && cli_FilesWritten() == 0) {
             say(_("no file was written; the earlier files are left as they were"));
         } else if (code == kExitFileFailed) {
             say(_("some files could not be written; their earlier copies are left as they were"));
-            say(_("the others are in the tool folder"));
+            say(inGame ? _("the others are in the game folder") : _("the others are in the tool folder"));
         }
     }
     cli_WaitForKey(_("Press any key to close"));

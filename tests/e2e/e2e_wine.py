@@ -579,11 +579,12 @@ class CommandTest(unittest.TestCase):
         # Run from a terminal, which counts as a double-click: a whole game
         # (the game in progress and save slot 1 a copy of it, four slots
         # unused) in English, the suite's game (every save slot ends early,
-        # each for its own reason) in Japanese, and a folder with no game.
-        # Every line but a folder's fits 80 columns, a Japanese character
-        # taking two; a longer one would wrap into two lines and no longer
-        # match. Below a slot's line, each table that did not end normally:
-        # its rows written, then why.
+        # each for its own reason) in Japanese, the game with the .exe in
+        # its own folder (the zip extracted "here") in English, and a
+        # folder with no game. Every line but a folder's fits 80 columns, a
+        # Japanese character taking two; a longer one would wrap into two
+        # lines and no longer match. Below a slot's line, each table that
+        # did not end normally: its rows written, then why.
         def slot_line(title, slot, rows_format, *tail, rows_of=None):
             rdata, ydata = expected_rows(slot if rows_of is None else rows_of)
             name = "velkart736-%s" % SLOT_NAMES[slot]
@@ -593,14 +594,14 @@ class CommandTest(unittest.TestCase):
         rdata = lambda slot: expected_rows(slot)[0]
         ydata = lambda slot: expected_rows(slot)[1]
         cases = [
-            ("whole-game", {0: 0, 1: 0}, wine_env(), 0, lambda game, tool: [
+            ("whole-game", {0: 0, 1: 0}, wine_env(), 0, False, lambda game, tool: [
                 "game folder: " + windows_path(game), "tool folder: " + windows_path(tool),
                 *slot_line("current game", 0, english, "complete"),
                 *slot_line("save slot 1", 1, english, "complete", rows_of=0),
                 *["save slot %d: unused" % slot for slot in range(2, 6)],
                 "the workbooks (.xlsx) and report pages (.html) are in the tool folder",
                 "Press any key to close"]),
-            ("stopping-game", {slot: slot for slot in range(6)}, language_env(JAPANESE), 3, lambda game, tool: [
+            ("stopping-game", {slot: slot for slot in range(6)}, language_env(JAPANESE), 3, False, lambda game, tool: [
                 "ゲームのフォルダー: " + windows_path(game), "ツールのフォルダー: " + windows_path(tool),
                 *slot_line("現在のゲーム", 0, japanese, "最後まで書き出しました"),
                 *slot_line("保存スロット1", 1, japanese, "優勝力士の%d行はすべて書き出しました" % ydata(1),
@@ -615,22 +616,40 @@ class CommandTest(unittest.TestCase):
                            "r_kiroku.dat が retirerikisi.dat より先に終わっています"),
                 "ブック（.xlsx）とレポート（.html）はツールのフォルダーにあります",
                 "何かキーを押すと閉じます"]),
-            ("no-game", {}, language_env(JAPANESE), 2, lambda game, tool: [
+            ("extracted-here", {0: 0, 1: 1}, wine_env(), 3, True, lambda game, tool: [
+                "game folder: " + windows_path(game),
+                "the tool is in the game folder, so its files are written there too",
+                *slot_line("current game", 0, english, "complete"),
+                *slot_line("save slot 1", 1, english, "champions: %d rows, all written" % ydata(1),
+                           "the file's last %d bytes are less than one record and were not read"
+                           % fragment(game, 1, CHAMPIONS)),
+                *["save slot %d: unused" % slot for slot in range(2, 6)],
+                "the workbooks (.xlsx) and report pages (.html) are in the game folder",
+                "Press any key to close"]),
+            ("no-game", {}, language_env(JAPANESE), 2, False, lambda game, tool: [
                 "ゲームが見つかりません。次のフォルダーには data も save もありません:",
                 "  " + windows_path(game),
                 "このツールのフォルダーをゲームの data と save の隣に置くか、",
                 "ゲームのフォルダーを velkart736-export.exe にドロップしてください",
                 "何かキーを押すと閉じます"]),
         ]
-        for name, slots, env, code, expected in cases:
+        for name, slots, env, code, in_game, expected in cases:
             with self.subTest(game=name):
                 game = game_copy(name, slots) if slots else os.path.join(Env.work, name)
-                exe = beside_exe(os.path.join(game, "velkart736"))
+                if in_game:
+                    exe = shutil.copy(Env.export_exe, game)
+                else:
+                    exe = beside_exe(os.path.join(game, "velkart736"))
                 lines = [line.rstrip() for line in console_lines([], env, code=code, exe=exe, cwd=os.path.dirname(exe))]
                 lines = [line for line in lines if line]
                 check(lines == expected(game, os.path.dirname(exe)), "\n".join(lines))
                 wide = [line for line in lines if columns(line) > 80 and windows_path(game) not in line]
                 check(not wide, "over 80 columns: %r" % wide)
+                if in_game:
+                    # The files beside the .exe, in the game's own folder.
+                    check(sorted(os.listdir(game)) == sorted(["data", "save"] + [name for name in WORKBOOKS_AND_EXE
+                          if not name.startswith(("velkart736-save2", "velkart736-save3", "velkart736-save4",
+                                                  "velkart736-save5"))]), str(os.listdir(game)))
 
     def test_a_game_s_folder_dropped_on_it_gives_the_workbooks_beside_the_exe(self):
         # The game's folder dropped on an .exe that stands elsewhere.
