@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/formats.h"
+#include "cli/printable.h"
 #include "cli/system.h"
 #include "i18n/i18n.h"
 
@@ -76,6 +77,13 @@ std::string usage() {
           "opened, created, read or written; 3 an export stopped early (the rows before it are kept);\n"
           "128 + N ended by signal N. The worst wins: 2 over 3 over 0.\n"),
         {tableNames(), formatChoices(), formatsExample()});
+}
+
+// What the user typed, as a usage error shows it: on one line, its
+// control characters escaped as a path's are, so that no value can forge
+// a line or reach the terminal as an escape code.
+std::string shown(std::string_view typed) {
+    return cli_Printable(std::string(typed));
 }
 
 int usageError(const std::string& message) {
@@ -193,18 +201,18 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
             case kSlot:
                 if (!parseSlot(value, options))
                     return usageError(i18n_Format(_("bad slot '%s' (current, save1 ... save5, all, or 0 to 5)"),
-                                                  {std::string(value)}));
+                                                  {shown(value)}));
                 break;
             case kTable:
                 if (!parseTable(value, options))
-                    return usageError(i18n_Format(_("bad table '%s' (%s or all)"), {std::string(value), tableNames()}));
+                    return usageError(i18n_Format(_("bad table '%s' (%s or all)"), {shown(value), tableNames()}));
                 break;
             case kFormat:
                 if (!parseFormat(value, options))
                     // TRANSLATORS: the second %s is the formats' names ("csv, xlsx, html"),
                     // the third several of them as --format takes them ("xlsx,html").
                     return usageError(i18n_Format(_("bad format '%s' (%s, or several with commas: %s)"),
-                                                  {std::string(value), formatNames(), formatsExample()}));
+                                                  {shown(value), formatNames(), formatsExample()}));
                 break;
             case kOutput:
                 if (value.empty()) return usageError(_("--output needs a folder"));
@@ -224,14 +232,14 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 }
                 std::string_view typed = args[static_cast<std::size_t>(at)];
                 if (typed.starts_with("--")) typed = typed.substr(0, typed.find('='));
-                return usageError(i18n_Format(_("unknown option '%s'"), {std::string(typed)}));
+                return usageError(i18n_Format(_("unknown option '%s'"), {shown(typed)}));
             }
         }
     }
     if (optind < argc) {
         const std::string& arg = args[static_cast<std::size_t>(optind)];
-        if (!endMarked && arg.starts_with("-")) return usageError(i18n_Format(_("unknown option '%s'"), {arg}));
-        return usageError(i18n_Format(_("unexpected argument '%s'"), {arg}));
+        if (!endMarked && arg.starts_with("-")) return usageError(i18n_Format(_("unknown option '%s'"), {shown(arg)}));
+        return usageError(i18n_Format(_("unexpected argument '%s'"), {shown(arg)}));
     }
     if (options.toStdout && options.outputGiven) return usageError(_("--output and --stdout exclude each other"));
     for (const OutputFormat* format : options.formats) {

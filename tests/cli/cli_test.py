@@ -453,6 +453,27 @@ class CommandTest(unittest.TestCase):
                 self.assertEqual(run.code, 1, run.stderr)
                 self.assertEqual(run.lines[0], "velkart736-export: " + message)
 
+    def test_usage_errors_show_a_value_on_one_line_with_its_control_characters_escaped(self):
+        # A value that would forge a line of its own, or reach the terminal as an escape code.
+        forged = b"1\nvelkart736-export: current rdata: 99 rows written"
+        cases = [
+            ([b"--slot", forged], "bad slot '1\\nvelkart736-export: current rdata: 99 rows written' (current"),
+            ([b"--table", b"r\x1b[2Jdata"], "bad table 'r\\x1B[2Jdata' (rdata, ydata or all)"),
+            ([b"--format", b"xlsx,\rhtml"], "bad format 'xlsx,\\rhtml' (csv, xlsx, html"),
+            ([b"--bo\tgus"], "unknown option '--bo\\tgus'"),
+            ([b"--", b"-\x07"], "unexpected argument '-\\x07'"),
+            ([b"-\xc2\x9b1m"], "unknown option '-\\xC2\\x9B1m'"),  # U+009B, the terminal's CSI
+            ([b"st\xffray"], "unexpected argument 'st\\xFFray'"),
+        ]
+        for args, words in cases:
+            with self.subTest(args=args):
+                result = subprocess.run([os.fsencode(BIN), *args], cwd=self.tool, capture_output=True, timeout=60)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.split(b"\n")
+                self.assertEqual(len(lines), 3, result.stderr)  # two lines and the end of the last
+                self.assertTrue(lines[0].decode().startswith("velkart736-export: " + words), lines[0])
+                self.assertFalse(any(byte < 0x20 or byte == 0x7F for byte in lines[0]), lines[0])
+
     def test_options_end_at_a_double_dash(self):
         run = self.run_tool("--slot", "save4", "--table", "ydata", "--output", self.out, "--")
         self.assertEqual(run.code, 0, run.stderr)
