@@ -300,10 +300,14 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
         return false;
     }
     closeUnusedRowFiles(workbook->book);
-    // Closed even after a failure: that frees it and its temporary files.
+    // Closed even after a failure: that frees it and the temporary files
+    // of the sheets it wrote, but leaves those of the sheets after the
+    // failure open, whose space the files after this one need back.
+    const std::vector<XlsxRowFile> rowFiles = xlsx_OpenRowFiles(workbook->book);
     errno = 0;
     const lxw_error closed = workbook_close(workbook->book);
     const int error = errno;
+    if (closed != LXW_NO_ERROR) xlsx_CloseRowFilesLeftOpen(rowFiles);
     const XlsxWorkbook ended = std::move(*workbook);
     delete workbook;
     if (!ended.fault.empty()) {

@@ -615,7 +615,7 @@ class WorkbookFaultTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def run_case(self, folders, mounts, env, cwd="out", file_size=None):
+    def run_case(self, folders, mounts, env, cwd="out", file_size=None, formats="xlsx"):
         """Runs the export of the game in progress into folders["out"];
         mounts: (folder, size, read-only, seeds, fill), a size of None
         for the folder itself made read-only where it lies."""
@@ -624,7 +624,7 @@ class WorkbookFaultTest(unittest.TestCase):
         spec = {
             "mounts": [[folders[name], size, ro, {n: d.hex() for n, d in seeds.items()}, fill]
                        for name, size, ro, seeds, fill in mounts],
-            "command": [BIN, "--game", self.game, "--slot", "current", "--format", "xlsx", "--output", folders["out"]],
+            "command": [BIN, "--game", self.game, "--slot", "current", "--format", formats, "--output", folders["out"]],
             "env": dict(os.environ, **{k: folders.get(v, v) for k, v in env.items()}),
             "cwd": folders[cwd], "file_size": file_size,
             "list": [folders["out"], folders["temp"]],
@@ -682,6 +682,28 @@ class WorkbookFaultTest(unittest.TestCase):
                 else:
                     self.assertTrue(same_workbook(bytes.fromhex(out[workbook]), self.reference), "not the whole workbook")
                 self.assertEqual(sorted(found["found"][folders["temp"]] or []), temp_files)
+
+
+    def test_a_workbook_that_fails_on_a_full_disk_gives_its_room_back_to_the_page_after_it(self):
+        # Room for the page, not for the workbook, whose temporary files
+        # (one per sheet, already unlinked) hold theirs until they are closed.
+        workbook, page = "velkart736-current.xlsx", "velkart736-current.html"
+        base = tempfile.mkdtemp(dir=self.work)
+        folders = {name: os.path.join(base, name) for name in ("out", "temp", "cwd")}
+        for name in ("out", "temp", "cwd"):
+            os.mkdir(folders[name])
+        found = self.run_case(folders, [("out", "1m", False, {workbook: self.EARLIER}, False)], {"TMPDIR": "temp"},
+                              formats="xlsx,html")
+        lines = found["stderr"].splitlines()
+        self.assertEqual(found["code"], 2, found["stderr"])
+        self.assertEqual(len(lines), 4, found["stderr"])
+        for line in lines[:2]:
+            self.assertIn("not written: cannot write %s/%s: No space left on device" % (folders["out"], workbook), line)
+        for line in lines[2:]:
+            self.assertIn("rows written to %s/%s; complete" % (folders["out"], page), line)
+        out = found["found"][folders["out"]]
+        self.assertEqual(sorted(out), [page, workbook])
+        self.assertEqual(bytes.fromhex(out[workbook]), self.EARLIER)
 
 
 class RowLimitTest(unittest.TestCase):
