@@ -5,6 +5,7 @@
 // someone has read its worksheet.c and chart.c for these members.
 #include "xlsx/library_internals.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -51,6 +52,16 @@ bool xlsx_HasNoCells(const lxw_worksheet* sheet) {
 
 void xlsx_SetTextCategories(lxw_chart_series* series) {
     series->categories->has_string_cache = LXW_TRUE;
+}
+
+int xlsx_RowFileError(lxw_worksheet* sheet) {
+    std::FILE* rows = sheet->optimize_tmpfile;
+    if (rows == nullptr || std::ferror(rows) == 0) return 0;
+    // A write failed earlier: flushing what is left fails again, as a
+    // full disk or a size limit still stands, and says why.
+    errno = 0;
+    if (std::fflush(rows) != 0 && errno != 0) return errno;
+    return EIO;
 }
 
 std::vector<XlsxRowFile> xlsx_OpenRowFiles(lxw_workbook* book) {

@@ -1,7 +1,7 @@
 // library_internals.h - what the workbook needs of libxlsxwriter that its
 // public calls do not give: closing a sheet's row file, telling a sheet
-// without cells, marking a chart's categories as text, closing the row files a
-// failed close leaves open. Each reaches into a
+// without cells, marking a chart's categories as text, the row files'
+// failed writes and those a failed close leaves open. Each reaches into a
 // private member, so library_internals.cpp builds against one version only.
 #pragma once
 
@@ -19,6 +19,11 @@ bool xlsx_HasNoCells(const lxw_worksheet* sheet);
 // Marks a series' categories as text, which the library otherwise learns
 // from cells that constant-memory mode has already written away.
 void xlsx_SetTextCategories(lxw_chart_series* series);
+
+// The errno of a write into the sheet's row file that failed (the library
+// does not check them: a full disk, a file size limit), or 0 when none
+// did. It flushes the file, which retries what is still to be written.
+int xlsx_RowFileError(lxw_worksheet* sheet);
 
 // A sheet's row file as it stood before the workbook's close: the stream,
 // its descriptor and what that descriptor was then open on (device and

@@ -9,11 +9,15 @@
 #include "xlsx/column_widths.h"
 
 #include "export/csv.h"
+#include "export/files.h"
 #include "i18n/i18n.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -188,6 +192,18 @@ void closeUnusedRowFiles(lxw_workbook* book) {
     }
 }
 
+// True when the temporary folder has less room than the largest sheet's
+// rows take: the close copies each sheet's row file into a part of its
+// own before it zips it, and a copy the disk cuts short fails unchecked,
+// which only the read back sees.
+bool roomShortOfRowCopy(const std::string& folder, const std::vector<XlsxRowFile>& rowFiles) {
+    std::uint64_t largest = 0;
+    for (const XlsxRowFile& file : rowFiles) largest = std::max(largest, file.size);
+    std::error_code error;
+    const std::filesystem::space_info room = std::filesystem::space(files_Path(folder), error);
+    return !error && room.available < largest;
+}
+
 // The file's title and time of making, as a reader's properties show them.
 bool setProperties(XlsxWorkbook& workbook, const RecordsBook& book) {
     std::string title = "Velkart736 " + book.about.slotTitle;
@@ -235,7 +251,8 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
     lxw_worksheet* about = workbook_add_worksheet(book, kBookAboutTitle);
     const int aboutError = errno;  // its temporary file may have found no descriptor
     XlsxWorkbook* workbook = new XlsxWorkbook{book, about, workbook_add_format(book), workbook_add_format(book),
-                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path};
+                                              workbook_add_format(book), {}, 0, LXW_NO_ERROR, {}, path,
+                                              0, false, temporaryFolder};
     if (workbook->about == nullptr || workbook->header == nullptr || workbook->ratio == nullptr ||
         workbook->wrap == nullptr) {
         if (workbook->about != nullptr) xlsx_CloseRowFile(workbook->about);
@@ -300,13 +317,21 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
         return false;
     }
     closeUnusedRowFiles(workbook->book);
+    // A failed write into a row file, which the library does not check, is
+    // why a workbook read back is not whole: a full disk, a size limit.
+    int rowError = 0;
+    lxw_worksheet* rowSheet = nullptr;
+    LXW_FOREACH_WORKSHEET(rowSheet, workbook->book) {
+        if (rowError == 0) rowError = xlsx_RowFileError(rowSheet);
+    }
     // Closed even after a failure: that frees it and the temporary files
     // of the sheets it wrote, but leaves those of the sheets after the
     // failure open, whose space the files after this one need back.
     const std::vector<XlsxRowFile> rowFiles = xlsx_OpenRowFiles(workbook->book);
+    const bool roomShort = roomShortOfRowCopy(workbook->temporaryFolder, rowFiles);
     errno = 0;
     const lxw_error closed = workbook_close(workbook->book);
-    const int error = errno;
+    const int error = errno != 0 ? errno : rowError;
     if (closed != LXW_NO_ERROR) xlsx_CloseRowFilesLeftOpen(rowFiles);
     const XlsxWorkbook ended = std::move(*workbook);
     delete workbook;
@@ -326,6 +351,7 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
     for (const XlsxSheet& sheet : ended.sheets) sheetRows.push_back(std::uint64_t{sheet.rows} + 1);
     std::string why;
     if (int readError = 0; !xlsx_ReadBack(ended.path, sheetRows, why, readError)) {
+        if (readError == 0) readError = rowError != 0 ? rowError : roomShort ? ENOSPC : 0;
         if (readError != 0) why += ": " + i18n_SystemError(readError);
         message = i18n_Format(_("read back, it is not whole: %s"), {why});
         return false;

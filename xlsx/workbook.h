@@ -34,6 +34,7 @@ struct XlsxWorkbook {
     std::string path;               // where it is written
     int failedErrno = 0;            // errno when `failed` was noted: a lack of descriptors is no lack of memory
     bool tooManyRows = false;       // a table had more rows than a sheet holds (a file too large is no such thing)
+    std::string temporaryFolder;    // where the library's temporary files are
 };
 
 // Notes the first failing libxlsxwriter call, with the errno it left;

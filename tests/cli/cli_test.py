@@ -655,8 +655,13 @@ class WorkbookFaultTest(unittest.TestCase):
             # whose writes it does not check: only reading back tells. The
             # first table's sheet comes after the about sheet.
             ("temporary files cut short by the file size limit", [], {"TMPDIR": "temp"}, "out", 1000000,
-             2, "not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet2.xml" % workbook,
-             "earlier", []),
+             2, ("not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet2.xml" % workbook,
+                 ": File too large"), "earlier", []),
+            # Room for the rows, not for the copy of them that the library
+            # makes, unchecked, when it writes the file.
+            ("a full output folder that cuts a sheet short", [("out", "3m", False, seeded, False)], {"TMPDIR": "temp"},
+             "out", None, 2, ("not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet2.xml"
+                              % workbook, ": No space left on device"), "earlier", []),
         ]
         for case, mounts, env, cwd, file_size, code, words, kept, temp_files in cases:
             with self.subTest(case=case):
@@ -673,7 +678,8 @@ class WorkbookFaultTest(unittest.TestCase):
                 self.assertEqual(found["code"], code, found["stderr"])
                 self.assertTrue(lines, "no line at all")
                 for line in lines:
-                    self.assertIn(words.format(out=folders["out"]), line)
+                    for part in words if isinstance(words, tuple) else (words,):
+                        self.assertIn(part.format(out=folders["out"]), line)
                     self.assertTrue(line.startswith("velkart736-export: "), line)
                 out = found["found"][folders["out"]]
                 self.assertEqual(sorted(out), [workbook])
