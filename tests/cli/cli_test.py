@@ -570,14 +570,19 @@ json.dump({"code": run.returncode, "stderr": run.stderr.decode(), "found": found
 
 
 def same_workbook(a, b):
-    """Two workbooks hold the same parts, byte for byte, but the time they were made."""
+    """Two workbooks hold the same parts, byte for byte, but the time they
+    were made (the properties' and the about sheet's, which runs a minute
+    apart may differ in)."""
     import io
+    import re
     import zipfile
+    minute = re.compile(rb"\d{4}-\d\d-\d\d \d\d:\d\d")
     with zipfile.ZipFile(io.BytesIO(a)) as one, zipfile.ZipFile(io.BytesIO(b)) as other:
         names = one.namelist()
         if names != other.namelist() or one.testzip() is not None:
             return False
-        return all(one.read(name) == other.read(name) for name in names if name != "docProps/core.xml")
+        return all(minute.sub(b"", one.read(name)) == minute.sub(b"", other.read(name))
+                   for name in names if name != "docProps/core.xml")
 
 
 class WorkbookFaultTest(unittest.TestCase):
