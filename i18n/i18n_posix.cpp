@@ -2,13 +2,20 @@
 // looked for beside the program: locale/ in the build folder, or
 // ../share/locale/ from an installed bin/.
 #include "i18n/i18n.h"
+#include "i18n/mo_file.h"
 #include "i18n/plural.h"
 
 #include <libintl.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,6 +42,52 @@ std::string catalogFolder() {
     return folder + "../share/locale";
 }
 
+// Whether the catalog at `path`, if there is one, is whole. Read with the
+// system's calls and malloc, since the first message may be the one that
+// says memory ran out: a catalog that cannot be read counts as cut.
+bool catalogWhole(const char* path) {
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return errno == ENOENT || errno == ENOTDIR;
+    struct stat status {};
+    bool whole = false;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 && status.st_size <= INT32_MAX) {
+        const auto size = static_cast<std::size_t>(status.st_size);
+        if (auto* bytes = static_cast<unsigned char*>(std::malloc(size))) {
+            std::size_t got = 0;
+            while (got < size) {
+                const ssize_t n = read(file, bytes + got, size - got);
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            whole = got == size && mo_Whole(mo_Open(bytes, static_cast<std::uint32_t>(size)));
+            std::free(bytes);
+        }
+    }
+    close(file);
+    return whole;
+}
+
+// Whether every catalog of ours under `folder` (LL/LC_MESSAGES/velkart736.mo,
+// whichever language gettext then picks) is whole. glibc checks a catalog's
+// tables but not the strings they point at, so a cut one would have it
+// answer bytes past its end: then the messages stay English.
+bool catalogsWhole(const char* folder) {
+    DIR* languages = opendir(folder);
+    if (languages == nullptr) return true;
+    bool whole = true;
+    while (const dirent* language = readdir(languages)) {
+        if (language->d_name[0] == '.') continue;
+        char path[PATH_MAX];
+        const int length = std::snprintf(path, sizeof path, "%s/%s/LC_MESSAGES/%s.mo", folder, language->d_name, kDomain);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || !catalogWhole(path)) {
+            whole = false;
+            break;
+        }
+    }
+    closedir(languages);
+    return whole;
+}
+
 // The environment's locale for messages and characters only, made at the
 // first message: the CSV's numbers and Log.txt's lines stay as the "C"
 // locale writes them. (locale_t)0 when the environment names a locale this
@@ -46,7 +99,7 @@ locale_t userLocale() {
         const std::string folder = catalogFolder();
         // Without a folder of its own gettext looks in the system's; the
         // translations come in the user's character set either way.
-        if (!folder.empty() && bindtextdomain(kDomain, folder.c_str()) == nullptr) {
+        if (!folder.empty() && (!catalogsWhole(folder.c_str()) || bindtextdomain(kDomain, folder.c_str()) == nullptr)) {
             freelocale(made);
             return locale_t{};
         }

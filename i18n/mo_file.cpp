@@ -39,6 +39,16 @@ MoCatalog mo_Open(const unsigned char* bytes, std::uint32_t size) {
     return catalog;
 }
 
+bool mo_Whole(const MoCatalog& catalog) {
+    if (catalog.count == 0) return false;
+    std::uint32_t length = 0;
+    for (std::uint32_t i = 0; i < catalog.count; ++i)
+        if (stringAt(catalog, catalog.originals + i * 8, &length) == nullptr ||
+            stringAt(catalog, catalog.translations + i * 8, &length) == nullptr)
+            return false;
+    return true;
+}
+
 const char* mo_Find(const MoCatalog& catalog, const char* message, std::uint32_t* length) {
     std::uint32_t low = 0, high = catalog.count;
     while (low < high) {

@@ -14,6 +14,10 @@ struct MoCatalog {
 // `size` bytes at `bytes` as a catalog, or one that finds nothing when its
 // header and tables do not lie inside them.
 MoCatalog mo_Open(const unsigned char* bytes, std::uint32_t size);
+// Whether every original and translation of an opened catalog lies
+// NUL-terminated inside its bytes: glibc's own reader checks only the
+// tables, so a catalog cut short would have it answer bytes past the file.
+bool mo_Whole(const MoCatalog& catalog);
 // The translation of `message`: every form of it, NUL-separated, `*length`
 // bytes in all without the final NUL; nullptr when the catalog lacks it.
 // "" finds the catalog's header.

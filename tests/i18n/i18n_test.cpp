@@ -188,6 +188,15 @@ TEST(I18nMoFile, ACutCatalogFindsWholeMessagesOrNone) {
     }
 }
 
+// Only the catalog of every byte is whole: glibc is not given a cut one.
+TEST(I18nMoFile, OnlyTheWholeCatalogIsWhole) {
+    const std::string bytes = MoBytes(kEntries);
+    for (std::size_t size = 0; size <= bytes.size(); ++size) {
+        const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(mo_Whole(mo_Open(cut.data(), static_cast<std::uint32_t>(size))), size == bytes.size()) << size;
+    }
+}
+
 TEST(I18nMoFile, OffsetsOutsideTheCatalogFindNothing) {
     const std::string bytes = MoBytes({{"apple", "ringo"}});
     const struct {

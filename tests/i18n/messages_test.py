@@ -134,17 +134,14 @@ class MessagesTest(unittest.TestCase):
         self.assertEqual(english[0], 1)
         self.assertEqual(len(english[1]), 2)
         self.assertNotEqual(english, japanese)
-        # Cut within the translations, so that some are lost and some kept,
-        # and within the tables, so that every one is lost.
+        # Cut within the translations and within the tables: glibc would
+        # answer bytes past the cut for some, so a cut catalog is not used.
         for size in (len(catalog) * 3 // 4, len(catalog) * 2 // 3, 100):
             with self.subTest(size=size), tempfile.TemporaryDirectory(prefix="velkart-i18n-") as work:
                 command = self.command_with_catalog(work, catalog[:size])
                 code, lines = self.run_in(work, ["--slot", "9"], binary=command)
                 self.assertEqual((code, len(lines)), (1, 2), lines)
-                for i, line in enumerate(lines):
-                    self.assertIn(line, (english[1][i], japanese[1][i]))
-                if size == 100:
-                    self.assertEqual(lines, english[1])
+                self.assertEqual(lines, english[1])
 
     def test_a_plural_formula_that_cannot_be_evaluated_gives_the_english_plural(self):
         with open(PO, encoding="utf-8") as f:
