@@ -13,6 +13,7 @@
 
 #include "html/page_assets.h"
 #include "html/records.h"
+#include "html/views.h"
 
 namespace {
 
@@ -133,7 +134,9 @@ bool html_Close(HtmlPage* page, const RecordsBook& book, int& error) {
     writeContents(out, *page);
     writeAbout(out, book.about);
     html_WriteBook(out, book);
-    html_Raw(out, "</main>\n<script>");
+    html_Raw(out, "</main>\n");
+    html_WriteViewWords(out);
+    html_Raw(out, "<script>");
     html_Raw(out, kReportScript);
     html_Raw(out, "</script>\n</body>\n</html>\n");
     html_Flush(out);

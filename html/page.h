@@ -17,6 +17,8 @@ struct HtmlTable {
     const TableDescription* table;
     std::string id;          // the <table>'s id: "retired", "champions"
     std::uint64_t rows;      // rows taken
+    int idColumn;            // the 力士ID and 部屋ID columns, whose cells link to their views; -1: none
+    int stableColumn;
     std::string firstRows;   // the first kRowsPerPage rows as <tr> elements
     CsvLine cell;            // one number's text, as the CSV spells it
 };

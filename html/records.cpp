@@ -11,6 +11,7 @@
 #include "export/derive.h"
 #include "html/charts.h"
 #include "html/page.h"
+#include "html/views.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ std::string integer(std::int64_t value) {
 
 void cell(HtmlWriter& out, const std::string& text, bool isText = false) {
     html_Wrapped(out, isText ? "<td class=\"t\">" : "<td>", text, "</td>");
+}
+
+// A cell whose ID links to its view (html_WrestlerLink, html_StableLink).
+void idCell(HtmlWriter& out, void (*link)(HtmlWriter&, std::string_view), std::int64_t id) {
+    html_Raw(out, "<td>");
+    link(out, integer(id));
+    html_Raw(out, "</td>");
 }
 
 void headRow(HtmlWriter& out, const std::vector<std::string>& titles) {
@@ -79,8 +87,8 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
     for (const BookRankingEntry& entry : ranking.entries) {
         html_Raw(out, "<tr>");
         cell(out, integer(entry.place));
-        cell(out, integer(entry.rikisiID));
-        cell(out, integer(entry.heyaID));
+        idCell(out, html_WrestlerLink, entry.rikisiID);
+        idCell(out, html_StableLink, entry.heyaID);
         cell(out, integer(entry.rank));
         cell(out, typeName(entry.type), true);
         for (std::size_t v = 0; v < ranking.valueCount; ++v)
@@ -100,8 +108,12 @@ void writeRankings(HtmlWriter& out, const RecordsBook& book) {
         line(out, "引退力士の表を書き出していないので、ランキングはありません。");
     } else {
         html_Raw(out, "<div class=\"book-blocks\">");
-        for (const BookRanking& ranking : book.rankings) {
-            html_Raw(out, "<div>");
+        // Each ranking's block has an id, which a wrestler's view links to.
+        for (std::size_t r = 0; r < book.rankings.size(); ++r) {
+            const BookRanking& ranking = book.rankings[r];
+            html_Raw(out, "<div class=\"ranking-block\" id=\"ranking-");
+            html_Integer(out, static_cast<std::int64_t>(r + 1));
+            html_Raw(out, "\">");
             writeRanking(out, ranking);
             html_Raw(out, "</div>\n");
         }
@@ -143,11 +155,11 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
 
     std::vector<std::string> head = titles({kBookStableColumns});
     for (const char* type : book.types) head.push_back(typeName(type));
-    html_Raw(out, "<div class=\"table-wrap\"><table class=\"book\">");
+    html_Raw(out, "<div class=\"table-wrap\"><table class=\"book\" id=\"stables-table\">");
     headRow(out, head);
     for (const BookStable& stable : book.stables) {
         html_Raw(out, "<tr>");
-        cell(out, integer(stable.heyaID));
+        idCell(out, html_StableLink, stable.heyaID);
         cell(out, integer(static_cast<std::int64_t>(stable.wrestlers)));
         cell(out, integer(stable.championships));
         cell(out, integer(static_cast<std::int64_t>(stable.champions)));
@@ -155,7 +167,8 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
         cell(out, integer(stable.prizes));
         cell(out, html_Number(stable.meanRatio, kRatioDecimals));
         cell(out, html_Number(stable.meanRetireAge, kMeanDecimals));
-        cell(out, stable.hasBest ? integer(stable.bestRikisiID) : "");
+        if (stable.hasBest) idCell(out, html_WrestlerLink, stable.bestRikisiID);
+        else cell(out, "");
         for (std::uint64_t count : stable.perType) cell(out, integer(static_cast<std::int64_t>(count)));
         html_Raw(out, "</tr>\n");
     }

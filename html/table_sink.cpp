@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "html/views.h"
+
 namespace {
 
 // Bytes gathered before they go to the file.
@@ -56,17 +58,20 @@ void writeJsonCell(HtmlPage& page, HtmlTable& table, const CellValue& cell) {
     }
 }
 
-// One row of the first page, as the script draws it too.
+// One row of the first page, as the script draws it too: an ID links to its view.
 void keepFirstRow(HtmlTable& table, std::span<const CellValue> cells) {
     HtmlWriter row{nullptr, std::move(table.firstRows), 0};
     html_Raw(row, "<tr>");
-    for (const CellValue& cell : cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const CellValue& cell = cells[c];
         if (cell.kind == kValueText) {
             html_Raw(row, "<td class=\"t\">");
             html_Text(row, export_ShownText(cell));
         } else {
             html_Raw(row, "<td>");
-            html_Raw(row, numberText(table, cell));
+            if (static_cast<int>(c) == table.idColumn) html_WrestlerLink(row, numberText(table, cell));
+            else if (static_cast<int>(c) == table.stableColumn) html_StableLink(row, numberText(table, cell));
+            else html_Raw(row, numberText(table, cell));
         }
         html_Raw(row, "</td>");
     }
@@ -76,7 +81,9 @@ void keepFirstRow(HtmlTable& table, std::span<const CellValue> cells) {
 
 bool beginTable(void* context, const TableDescription& table, int& error) {
     HtmlPage& page = pageOf(context);
-    HtmlTable& added = page.tables.emplace_back(HtmlTable{&table, html_TableId(table), 0, {}, {}});
+    HtmlTable& added = page.tables.emplace_back(HtmlTable{&table, html_TableId(table), 0,
+                                                          export_RoleColumn(table.columns, kRoleWrestler),
+                                                          export_RoleColumn(table.columns, kRoleStable), {}, {}});
     HtmlWriter& out = page.out;
     html_Raw(out, "<section class=\"table-section\" id=\"");
     html_Raw(out, added.id);
@@ -107,11 +114,12 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
 }
 
 // The table's header: each title as the workbook's, its CSV name and
-// meaning on hover, and what the script needs to sort and filter it.
+// meaning on hover, and what the script needs to sort, filter and show it
+// (its CSV name again, by which the views know a column's role).
 void writeHeader(HtmlWriter& out, const TableDescription& table) {
     html_Raw(out, "<thead><tr>");
     for (const ColumnDescription& column : table.columns) {
-        html_Raw(out, "<th scope=\"col\" data-kind=\"");
+        html_Wrapped(out, "<th scope=\"col\" data-name=\"", column.name, "\" data-kind=\"");
         html_Raw(out, kindName(column.kind));
         html_Raw(out, filteredByChoice(column) ? "\" data-filter=\"choice" : "\" data-filter=\"range");
         html_Wrapped(out, "\" title=\"", column.name, ": ");
@@ -140,10 +148,9 @@ bool finishTable(void* context, std::uint64_t& rows, int& error) {
     html_Raw(out, "\" aria-labelledby=\"");
     html_Raw(out, table.id);
     html_Raw(out, "-heading");
-    const int search = export_RoleColumn(table.table->columns, kRoleWrestler);
-    if (search >= 0) {
+    if (table.idColumn >= 0) {
         html_Raw(out, "\" data-search=\"");
-        html_Integer(out, search);
+        html_Integer(out, table.idColumn);
     }
     html_Raw(out, "\">\n");
     writeHeader(out, *table.table);
