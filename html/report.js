@@ -2,10 +2,27 @@
 // The report's tables in the browser: 100 rows a page, sorting on a column's
 // header, a filter per column, a search by ID, and the count of the rows
 // that match. The rows come from each table's JSON block; the first page is
-// already in the document as plain HTML, drawn the same way.
-(function () {
+// already in the document as plain HTML, drawn the same way. What the
+// views (views.js, after this in the same script) share with the tables is
+// in `velkart`.
+var velkart = (function () {
   var PAGE = 100;
+  // Each column's role by its CSV name, while the page names no roles of its own
+  // (data-role); every other column of the retired wrestlers is an ability.
+  var ROLES = {
+    rikisiID: "id", heyaID: "stable", rank: "rank", retireage: "age", winritu: "ratio", katisuu: "wins",
+    makesuu: "losses", tokui: "technique", type: "stance", yuushousuu: "championships", kinbosisuu: "goldStars",
+    shukunshousuu: "prizeShukun", kantoushousuu: "prizeKantou", ginoushousuu: "prizeGinou",
+    zaiisuu3: "tenure3", zaiisuu4: "tenure4", zaiisuu5: "tenure5"
+  };
   var numberFormat = new Intl.NumberFormat("ja-JP");
+  var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
+  var tables = {};
+
+  function readJson(id) {
+    var block = document.getElementById(id);
+    return block ? JSON.parse(block.textContent) : null;
+  }
 
   function element(name, attributes, text) {
     var made = document.createElement(name);
@@ -27,19 +44,60 @@
     return value === "+INF" ? Infinity : value === "-INF" ? -Infinity : NaN;
   }
 
-  function setUp(section) {
-    var table = section.querySelector("table");
-    var id = table.id;
-    var rows = JSON.parse(document.getElementById(id + "-data").textContent);
-    var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
-    var columns = heads.map(function (th) {
-      return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, th: th };
+  // The address of a view: "#力士/1012", "#比較/1012,1026".
+  function routeHref(route, ids) {
+    return "#" + words.routes[route] + "/" + ids.join(",");
+  }
+
+  // A link to the view of the wrestler or stable `id`, its text the ID.
+  function routeLink(route, id) {
+    return element("a", { href: routeHref(route, [id]) }, String(id));
+  }
+
+  // A cell of `column` for `value`: text as the table shows it, an ID as a link to its view.
+  function cellElement(column, value) {
+    var td = document.createElement("td");
+    if (column.kind === "text") td.className = "t";
+    if (column.role === "id") td.appendChild(routeLink("wrestler", value));
+    else if (column.role === "stable") td.appendChild(routeLink("stable", value));
+    else td.textContent = cellText(column.kind, value);
+    return td;
+  }
+
+  // A table's columns from its header: title, kind, filter, role, and `at`, the value's place in a row.
+  function columnsOf(table, retired) {
+    return Array.prototype.map.call(table.tHead.rows[0].cells, function (th, at) {
+      var role = th.dataset.role || ROLES[th.dataset.name] || (retired && th.dataset.kind === "int" ? "ability" : "");
+      return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, name: th.dataset.name,
+               role: retired ? role : "", at: at, th: th };
     });
-    var searchColumn = table.dataset.search === undefined ? -1 : Number(table.dataset.search);
-    var state = { sortColumn: -1, descending: false, page: 0, search: "", filters: [], order: [], shown: [] };
-    var count = document.getElementById(id + "-count");
-    var controls = element("div", { "class": "controls", role: "group",
-      "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
+  }
+
+  // The order of `order` (row numbers into `rows`) by the value at `at`:
+  // ascending, or descending, NaN last whichever way, ties in row order.
+  function sortRows(rows, order, at, kind, descending) {
+    var sign = descending ? -1 : 1;
+    var keys = rows.map(function (row) { return cellKey(kind, row[at]); });
+    order.sort(function (a, b) {
+      var x = keys[a], y = keys[b];
+      var xNone = x !== x, yNone = y !== y;  // NaN: last, whichever way
+      if (xNone || yNone) return xNone === yNone ? a - b : xNone ? 1 : -1;
+      if (x < y) return -sign;
+      if (x > y) return sign;
+      return a - b;
+    });
+  }
+
+  // Makes a <table> of `rows` page by page, sorted from its header, with a
+  // pager and a count: `columns` as columnsOf gives them; `options.controls`
+  // the element the pager goes into, `options.count` the count's, `options.id`
+  // the prefix of its elements' ids, `options.drawn` true when the document
+  // already shows the first page. Gives back what the caller's
+  // filters need: `matches` to set, `refresh` to call after.
+  function makeTable(table, rows, columns, options) {
+    var id = options.id;
+    var heads = columns.map(function (column) { return column.th; });
+    var state = { sortColumn: -1, descending: false, page: 0, order: [], shown: [], matches: null };
     var pager = element("div", { "class": "pager" });
     var pageLabel = element("span", { "aria-live": "polite" });
     var pageInput = element("input", { type: "number", min: "1", value: "1", "aria-label": "ページ番号" });
@@ -47,39 +105,14 @@
 
     for (var i = 0; i < rows.length; ++i) state.order.push(i);
 
-    function matches(row) {
-      if (state.search !== "" && String(row[searchColumn]).indexOf(state.search) < 0) return false;
-      for (var c = 0; c < state.filters.length; ++c) {
-        var filter = state.filters[c];
-        if (!filter) continue;
-        var key = cellKey(columns[c].kind, row[c]);
-        if (filter.choice !== undefined) {
-          if (cellText(columns[c].kind, row[c]) !== filter.choice) return false;
-        } else if (filter.min !== null && !(key >= filter.min)) {
-          return false;
-        } else if (filter.max !== null && !(key <= filter.max)) {
-          return false;
-        }
-      }
-      return true;
-    }
-
     function refilter() {
-      state.shown = state.order.filter(function (r) { return matches(rows[r]); });
+      state.shown = state.matches ? state.order.filter(function (r) { return state.matches(rows[r]); }) : state.order.slice();
       state.page = 0;
     }
 
     function resort() {
-      var c = state.sortColumn, kind = columns[c].kind, sign = state.descending ? -1 : 1;
-      var keys = rows.map(function (row) { return cellKey(kind, row[c]); });
-      state.order.sort(function (a, b) {
-        var x = keys[a], y = keys[b];
-        var xNone = x !== x, yNone = y !== y;  // NaN: last, whichever way
-        if (xNone || yNone) return xNone === yNone ? a - b : xNone ? 1 : -1;
-        if (x < y) return -sign;
-        if (x > y) return sign;
-        return a - b;
-      });
+      var c = state.sortColumn;
+      sortRows(rows, state.order, columns[c].at, columns[c].kind, state.descending);
       heads.forEach(function (th, index) {
         if (index === c) th.setAttribute("aria-sort", state.descending ? "descending" : "ascending");
         else th.removeAttribute("aria-sort");
@@ -90,12 +123,7 @@
       var body = document.createElement("tbody");
       for (var r = first; r < last; ++r) {
         var row = rows[state.shown[r]], tr = document.createElement("tr");
-        for (var c = 0; c < columns.length; ++c) {
-          var td = document.createElement("td");
-          if (columns[c].kind === "text") td.className = "t";
-          td.textContent = cellText(columns[c].kind, row[c]);
-          tr.appendChild(td);
-        }
+        for (var c = 0; c < columns.length; ++c) tr.appendChild(cellElement(columns[c], row[columns[c].at]));
         body.appendChild(tr);
       }
       table.replaceChild(body, table.tBodies[0]);
@@ -108,7 +136,7 @@
       if (state.page >= pages) state.page = pages - 1;
       var first = state.page * PAGE, last = Math.min(first + PAGE, state.shown.length);
       if (rowsDrawn !== false) drawRows(first, last);
-      count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
+      options.count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
         numberFormat.format(rows.length) + " 行）" +
         (last > first ? "・" + numberFormat.format(first + 1) + "〜" + numberFormat.format(last) + " 行目" : "");
       pageLabel.textContent = (state.page + 1) + " / " + pages + " ページ";
@@ -137,18 +165,86 @@
       });
     });
 
+    [["first", "最初", function () { goTo(0); }], ["previous", "前へ", function () { goTo(state.page - 1); }],
+     ["next", "次へ", function () { goTo(state.page + 1); }],
+     ["last", "最後", function () { goTo(Math.ceil(state.shown.length / PAGE) - 1); }]].forEach(function (spec) {
+      var button = element("button", { type: "button", "data-page": spec[0] }, spec[1]);
+      button.addEventListener("click", spec[2]);
+      buttons[spec[0]] = button;
+    });
+    pageInput.addEventListener("change", function () { goTo(Number(pageInput.value) - 1 || 0); });
+    pager.appendChild(buttons.first);
+    pager.appendChild(buttons.previous);
+    pager.appendChild(pageLabel);
+    pager.appendChild(buttons.next);
+    pager.appendChild(buttons.last);
+    var jump = element("label", {}, "ページ ");
+    jump.appendChild(pageInput);
+    pager.appendChild(jump);
+    options.controls.appendChild(pager);
+
+    refilter();
+    draw(options.drawn ? false : undefined);
+    return {
+      state: state,
+      // Shows the rows `matches` keeps (null: all) from the first page.
+      refresh: function (matches) {
+        state.matches = matches;
+        refilter();
+        draw();
+      }
+    };
+  }
+
+  // A table of the page: its rows from its JSON block, with a search by ID
+  // and a filter per column on top of makeTable.
+  function setUp(section) {
+    var table = section.querySelector("table");
+    var id = table.id;
+    var rows = JSON.parse(document.getElementById(id + "-data").textContent);
+    var retired = table.dataset.search !== undefined;
+    var columns = columnsOf(table, retired);
+    var searchColumn = table.dataset.search === undefined ? -1 : Number(table.dataset.search);
+    var filterState = { search: "", filters: [] };
+    var count = document.getElementById(id + "-count");
+    var controls = element("div", { "class": "controls", role: "group",
+      "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
+    var shown = makeTable(table, rows, columns, { id: id, controls: controls, count: count, drawn: true });
+
+    function matches(row) {
+      if (filterState.search !== "" && String(row[searchColumn]).indexOf(filterState.search) < 0) return false;
+      for (var c = 0; c < filterState.filters.length; ++c) {
+        var filter = filterState.filters[c];
+        if (!filter) continue;
+        var key = cellKey(columns[c].kind, row[c]);
+        if (filter.choice !== undefined) {
+          if (cellText(columns[c].kind, row[c]) !== filter.choice) return false;
+        } else if (filter.min !== null && !(key >= filter.min)) {
+          return false;
+        } else if (filter.max !== null && !(key <= filter.max)) {
+          return false;
+        }
+      }
+      return true;
+    }
+
+    function refresh() {
+      var any = filterState.search !== "" || filterState.filters.some(function (filter) { return filter; });
+      shown.refresh(any ? matches : null);
+    }
+
     var pending = 0;
     function later(action) {
       clearTimeout(pending);
-      pending = setTimeout(function () { action(); refilter(); draw(); }, 150);
+      pending = setTimeout(function () { action(); refresh(); }, 150);
     }
 
     if (searchColumn >= 0) {
       var label = element("label", {}, columns[searchColumn].title + "で検索 ");
       var search = element("input", { type: "search", inputmode: "numeric", id: id + "-search" });
-      search.addEventListener("input", function () { later(function () { state.search = search.value.trim(); }); });
+      search.addEventListener("input", function () { later(function () { filterState.search = search.value.trim(); }); });
       label.appendChild(search);
-      controls.appendChild(label);
+      controls.insertBefore(label, controls.firstChild);
     }
 
     // A filter per column: a list of its values for a choice, else a range.
@@ -175,9 +271,8 @@
           select.appendChild(option);
         });
         select.addEventListener("change", function () {
-          state.filters[c] = select.value === "" ? undefined : { choice: select.value };
-          refilter();
-          draw();
+          filterState.filters[c] = select.value === "" ? undefined : { choice: select.value };
+          refresh();
         });
         box.appendChild(select);
       } else {
@@ -186,7 +281,7 @@
         var update = function () {
           later(function () {
             var min = low.value === "" ? null : Number(low.value), max = high.value === "" ? null : Number(high.value);
-            state.filters[c] = min === null && max === null ? undefined : { min: min, max: max };
+            filterState.filters[c] = min === null && max === null ? undefined : { min: min, max: max };
           });
         };
         low.addEventListener("input", update);
@@ -202,38 +297,24 @@
     reset.addEventListener("click", function () {
       filters.querySelectorAll("input, select").forEach(function (input) { input.value = ""; });
       if (searchColumn >= 0) document.getElementById(id + "-search").value = "";
-      state.filters = [];
-      state.search = "";
-      refilter();
-      draw();
+      filterState.filters = [];
+      filterState.search = "";
+      refresh();
     });
     filters.appendChild(reset);
 
-    [["first", "最初", function () { goTo(0); }], ["previous", "前へ", function () { goTo(state.page - 1); }],
-     ["next", "次へ", function () { goTo(state.page + 1); }],
-     ["last", "最後", function () { goTo(Math.ceil(state.shown.length / PAGE) - 1); }]].forEach(function (spec) {
-      var button = element("button", { type: "button", "data-page": spec[0] }, spec[1]);
-      button.addEventListener("click", spec[2]);
-      buttons[spec[0]] = button;
-    });
-    pageInput.addEventListener("change", function () { goTo(Number(pageInput.value) - 1 || 0); });
-    pager.appendChild(buttons.first);
-    pager.appendChild(buttons.previous);
-    pager.appendChild(pageLabel);
-    pager.appendChild(buttons.next);
-    pager.appendChild(buttons.last);
-    var jump = element("label", {}, "ページ ");
-    jump.appendChild(pageInput);
-    pager.appendChild(jump);
-    controls.appendChild(pager);
-
     section.insertBefore(controls, count);
     section.insertBefore(filters, count);
-    refilter();
-    draw(false);
+    tables[id] = { rows: rows, columns: columns };
   }
 
   document.querySelectorAll("section.table-section").forEach(setUp);
   // Every table is drawn and working from here: what scripts/bench-html times.
   performance.mark("velkart-tables-ready");
+
+  return {
+    words: words, tables: tables, numberFormat: numberFormat, element: element, cellText: cellText,
+    cellKey: cellKey, cellElement: cellElement, routeHref: routeHref, routeLink: routeLink, sortRows: sortRows,
+    makeTable: makeTable
+  };
 })();
