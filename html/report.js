@@ -2,11 +2,18 @@
 // The report's tables in the browser: 100 rows a page, sorting on a column's
 // header, a filter per column, a search by ID, and the count of the rows
 // that match. The rows come from each table's JSON block; the first page is
-// already in the document as plain HTML, drawn the same way. What the
-// views (views.js, after this in the same script) share with the tables is
-// in `velkart`.
+// already in the document as plain HTML, drawn the same way. A wrestler's
+// rows can be ticked to be compared. What the views (views.js, after this
+// in the same script) share with the tables is in `velkart`.
 var velkart = (function () {
   var PAGE = 100;
+  // The most wrestlers a comparison shows side by side.
+  var COMPARE_MAX = 4;
+  // The tables' own labels, in one place.
+  var LABELS = {
+    select: "比較", selectRow: "を比較に加える", compare: "比較", clearSelection: "選択を解除",
+    selected: function (count) { return "比較に選んだ力士 " + count + " 人（" + COMPARE_MAX + " 人まで）"; }
+  };
   // Each column's role by its CSV name, while the page names no roles of its own
   // (data-role); every other column of the retired wrestlers is an ability.
   var ROLES = {
@@ -91,8 +98,9 @@ var velkart = (function () {
   // Makes a <table> of `rows` page by page, sorted from its header, with a
   // pager and a count: `columns` as columnsOf gives them; `options.controls`
   // the element the pager goes into, `options.count` the count's, `options.id`
-  // the prefix of its elements' ids, `options.drawn` true when the document
-  // already shows the first page. Gives back what the caller's
+  // the prefix of its elements' ids, `options.select` true for a column of
+  // boxes that tick wrestlers to compare, `options.drawn` true when the
+  // document already shows the first page. Gives back what the caller's
   // filters need: `matches` to set, `refresh` to call after.
   function makeTable(table, rows, columns, options) {
     var id = options.id;
@@ -102,6 +110,8 @@ var velkart = (function () {
     var pageLabel = element("span", { "aria-live": "polite" });
     var pageInput = element("input", { type: "number", min: "1", value: "1", "aria-label": "ページ番号" });
     var buttons = {};
+    var idColumn = columns.filter(function (column) { return column.role === "id"; })[0];
+    var selection = options.select && idColumn ? { ids: [], label: element("span", { "aria-live": "polite" }) } : null;
 
     for (var i = 0; i < rows.length; ++i) state.order.push(i);
 
@@ -119,10 +129,21 @@ var velkart = (function () {
       });
     }
 
+    function selectCell(row) {
+      var value = row[idColumn.at], td = element("td", { "class": "select" });
+      var box = element("input", { type: "checkbox", "aria-label": value + LABELS.selectRow, "data-id": String(value) });
+      var at = selection.ids.indexOf(value);
+      box.checked = at >= 0;
+      box.disabled = at < 0 && selection.ids.length >= COMPARE_MAX;
+      td.appendChild(box);
+      return td;
+    }
+
     function drawRows(first, last) {
       var body = document.createElement("tbody");
       for (var r = first; r < last; ++r) {
         var row = rows[state.shown[r]], tr = document.createElement("tr");
+        if (selection) tr.appendChild(selectCell(row));
         for (var c = 0; c < columns.length; ++c) tr.appendChild(cellElement(columns[c], row[columns[c].at]));
         body.appendChild(tr);
       }
@@ -183,6 +204,49 @@ var velkart = (function () {
     pager.appendChild(jump);
     options.controls.appendChild(pager);
 
+    // The boxes that tick wrestlers, kept across pages, and the button that
+    // opens their comparison once two are ticked.
+    if (selection) {
+      var headRow = table.tHead.rows[0];
+      headRow.insertBefore(element("th", { scope: "col", "class": "select" }, LABELS.select), headRow.cells[0]);
+      if (options.drawn) {
+        Array.prototype.forEach.call(table.tBodies[0].rows, function (tr, r) { tr.insertBefore(selectCell(rows[r]), tr.cells[0]); });
+      }
+      var compare = element("button", { type: "button", "data-compare": "" }, LABELS.compare);
+      var clear = element("button", { type: "button", "data-clear-selection": "" }, LABELS.clearSelection);
+      var showSelection = function () {
+        selection.label.textContent = LABELS.selected(selection.ids.length);
+        compare.disabled = selection.ids.length < 2;
+        clear.disabled = selection.ids.length === 0;
+        table.querySelectorAll("td.select input").forEach(function (box) {
+          box.disabled = !box.checked && selection.ids.length >= COMPARE_MAX;
+        });
+      };
+      table.addEventListener("change", function (event) {
+        var box = event.target;
+        if (!box.matches || !box.matches("td.select input")) return;
+        var value = Number(box.dataset.id), at = selection.ids.indexOf(value);
+        if (box.checked && at < 0 && selection.ids.length < COMPARE_MAX) selection.ids.push(value);
+        else if (!box.checked && at >= 0) selection.ids.splice(at, 1);
+        box.checked = selection.ids.indexOf(value) >= 0;
+        showSelection();
+      });
+      compare.addEventListener("click", function () {
+        if (selection.ids.length >= 2) location.hash = routeHref("compare", selection.ids);
+      });
+      clear.addEventListener("click", function () {
+        selection.ids = [];
+        table.querySelectorAll("td.select input").forEach(function (box) { box.checked = false; });
+        showSelection();
+      });
+      var group = element("div", { "class": "selection" });
+      group.appendChild(selection.label);
+      group.appendChild(compare);
+      group.appendChild(clear);
+      options.controls.appendChild(group);
+      showSelection();
+    }
+
     refilter();
     draw(options.drawn ? false : undefined);
     return {
@@ -192,7 +256,9 @@ var velkart = (function () {
         state.matches = matches;
         refilter();
         draw();
-      }
+      },
+      // Where column `c` stands in the header, the boxes' column counted.
+      place: function (c) { return c + (selection ? 1 : 0); }
     };
   }
 
@@ -209,7 +275,7 @@ var velkart = (function () {
     var count = document.getElementById(id + "-count");
     var controls = element("div", { "class": "controls", role: "group",
       "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
-    var shown = makeTable(table, rows, columns, { id: id, controls: controls, count: count, drawn: true });
+    var shown = makeTable(table, rows, columns, { id: id, controls: controls, count: count, drawn: true, select: retired });
 
     function matches(row) {
       if (filterState.search !== "" && String(row[searchColumn]).indexOf(filterState.search) < 0) return false;
@@ -248,11 +314,13 @@ var velkart = (function () {
     }
 
     // A filter per column: a list of its values for a choice, else a range.
+    // Each control's id ends with the column's place in the header.
     var filters = element("details", { "class": "filters" });
     filters.appendChild(element("summary", {}, "列で絞り込む"));
     var grid = element("div", { "class": "grid" });
     columns.forEach(function (column, c) {
       var box = element("fieldset", {});
+      var place = shown.place(c);
       box.appendChild(element("legend", {}, column.title));
       if (column.filter === "choice") {
         var tally = new Map();
@@ -263,7 +331,7 @@ var velkart = (function () {
         var values = Array.from(tally.keys()).sort(function (a, b) {
           return column.kind === "text" ? a.localeCompare(b, "ja") : Number(a) - Number(b);
         });
-        var select = element("select", { id: id + "-filter-" + c, "aria-label": column.title + "で絞り込む" });
+        var select = element("select", { id: id + "-filter-" + place, "aria-label": column.title + "で絞り込む" });
         select.appendChild(element("option", { value: "" }, "すべて"));
         values.forEach(function (value) {
           var option = element("option", {}, value + "（" + numberFormat.format(tally.get(value)) + "）");
@@ -276,8 +344,8 @@ var velkart = (function () {
         });
         box.appendChild(select);
       } else {
-        var low = element("input", { type: "number", step: "any", id: id + "-min-" + c, "aria-label": column.title + "の下限" });
-        var high = element("input", { type: "number", step: "any", id: id + "-max-" + c, "aria-label": column.title + "の上限" });
+        var low = element("input", { type: "number", step: "any", id: id + "-min-" + place, "aria-label": column.title + "の下限" });
+        var high = element("input", { type: "number", step: "any", id: id + "-max-" + place, "aria-label": column.title + "の上限" });
         var update = function () {
           later(function () {
             var min = low.value === "" ? null : Number(low.value), max = high.value === "" ? null : Number(high.value);
@@ -315,6 +383,6 @@ var velkart = (function () {
   return {
     words: words, tables: tables, numberFormat: numberFormat, element: element, cellText: cellText,
     cellKey: cellKey, cellElement: cellElement, routeHref: routeHref, routeLink: routeLink, sortRows: sortRows,
-    makeTable: makeTable
+    makeTable: makeTable, COMPARE_MAX: COMPARE_MAX
   };
 })();
