@@ -97,13 +97,13 @@ var velkart = (function () {
 
   // Makes a <table> of `rows` page by page, sorted from its header, with a
   // pager and a count: `columns` as columnsOf gives them; `options.controls`
-  // the element the pager goes into, `options.count` the count's, `options.id`
-  // the prefix of its elements' ids, `options.select` true for a column of
-  // boxes that tick wrestlers to compare, `options.drawn` true when the
-  // document already shows the first page. Gives back what the caller's
-  // filters need: `matches` to set, `refresh` to call after.
+  // the element the pager goes into, `options.count` the count's,
+  // `options.page` its rows a page (else 100), `options.select` true for a
+  // column of boxes that tick wrestlers to compare, `options.drawn` true when
+  // the document already shows the first page. Gives back what the caller's
+  // filters need: `refresh` to show the rows a test keeps, and `place`.
   function makeTable(table, rows, columns, options) {
-    var id = options.id;
+    var size = options.page || PAGE;
     var heads = columns.map(function (column) { return column.th; });
     var state = { sortColumn: -1, descending: false, page: 0, order: [], shown: [], matches: null };
     var pager = element("div", { "class": "pager" });
@@ -153,9 +153,9 @@ var velkart = (function () {
     // Draws the page of rows asked for; `rowsDrawn` false when the table
     // already shows it (the first page, as the document holds it).
     function draw(rowsDrawn) {
-      var pages = Math.max(1, Math.ceil(state.shown.length / PAGE));
+      var pages = Math.max(1, Math.ceil(state.shown.length / size));
       if (state.page >= pages) state.page = pages - 1;
-      var first = state.page * PAGE, last = Math.min(first + PAGE, state.shown.length);
+      var first = state.page * size, last = Math.min(first + size, state.shown.length);
       if (rowsDrawn !== false) drawRows(first, last);
       options.count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
         numberFormat.format(rows.length) + " 行）" +
@@ -188,7 +188,7 @@ var velkart = (function () {
 
     [["first", "最初", function () { goTo(0); }], ["previous", "前へ", function () { goTo(state.page - 1); }],
      ["next", "次へ", function () { goTo(state.page + 1); }],
-     ["last", "最後", function () { goTo(Math.ceil(state.shown.length / PAGE) - 1); }]].forEach(function (spec) {
+     ["last", "最後", function () { goTo(Math.ceil(state.shown.length / size) - 1); }]].forEach(function (spec) {
       var button = element("button", { type: "button", "data-page": spec[0] }, spec[1]);
       button.addEventListener("click", spec[2]);
       buttons[spec[0]] = button;
@@ -275,7 +275,7 @@ var velkart = (function () {
     var count = document.getElementById(id + "-count");
     var controls = element("div", { "class": "controls", role: "group",
       "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
-    var shown = makeTable(table, rows, columns, { id: id, controls: controls, count: count, drawn: true, select: retired });
+    var shown = makeTable(table, rows, columns, { controls: controls, count: count, drawn: true, select: retired });
 
     function matches(row) {
       if (filterState.search !== "" && String(row[searchColumn]).indexOf(filterState.search) < 0) return false;
