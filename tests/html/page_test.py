@@ -4,10 +4,13 @@ Chromium and worked as a player would, through Selenium (Debian's chromium,
 chromium-driver and python3-selenium, hence /usr/bin/python3): the first
 page's cells against the CSV that tools/make_game.py works out, sorting,
 filtering, paging, the console and the requests the page makes, a game
-folder whose name is markup, and the page with script off.
+folder whose name is markup, the page with script off, and the views of
+a wrestler, a stable and a comparison behind the page's hash routes,
+against the CSV and the workbook's column titles (openpyxl).
 
     page_test.py VELKART736_EXPORT
 """
+import decimal
 import json
 import math
 import os
@@ -16,6 +19,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from urllib.parse import quote
+
+import openpyxl
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -35,6 +41,11 @@ STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu"
 HOSTILE_NAME = "<img src=x onerror=\"window.__x=1\">&\"'"
 # Enough rows for a few pages of each table.
 WRESTLERS, CHAMPIONS = 450, 260
+# The first words of the views' routes, and a phone's width in CSS pixels.
+WRESTLER, STABLE, COMPARE = "力士", "部屋", "比較"
+PHONE_WIDTH = 390
+# The honours a wrestler's view lists, by CSV name.
+HONOURS = ["yuushousuu", "kinbosisuu", "shukunshousuu", "kantoushousuu", "ginoushousuu"]
 
 
 def read_csv(path):
@@ -54,8 +65,19 @@ def ratio_key(text):
     return value if value is not None else float(text) if "NAN" not in text else math.nan
 
 
-def browser(script=True):
-    """Headless Chromium with a fresh profile, nothing of its own on the network, its console and requests logged."""
+def short_ratio(text):
+    """勝率 as a career line writes it: ".806", "1.000"; "—" for none."""
+    value = ratio_key(text)
+    if not math.isfinite(value):
+        return "—"
+    # Three decimals of the value, a half away from zero, as the browser rounds.
+    written = str(decimal.Decimal(value).quantize(decimal.Decimal("0.001"), rounding=decimal.ROUND_HALF_UP))
+    return written[1:] if written.startswith("0.") else "-" + written[2:] if written.startswith("-0.") else written
+
+
+def browser(script=True, phone=False):
+    """Headless Chromium with a fresh profile, nothing of its own on the network, its console and requests
+    logged; `phone`: a phone's screen, PHONE_WIDTH CSS pixels wide."""
     profile = tempfile.mkdtemp(prefix="velkart-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -68,6 +90,9 @@ def browser(script=True):
         options.add_experimental_option("prefs", {"profile.managed_default_content_settings.javascript": 2})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.profile_folder = profile
+    if phone:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": PHONE_WIDTH, "height": 844, "deviceScaleFactor": 1, "mobile": True})
     return driver
 
 
@@ -87,10 +112,17 @@ class PageTest(unittest.TestCase):
                                 capture_output=True, text=True, timeout=300)
         # Some slots of the game stop early on purpose: exit code 3.
         assert result.returncode == 3, result.stderr
+        # The workbook of the first slot, whose column titles the views take.
+        books = os.path.join(cls.work, "books")
+        result = subprocess.run([COMMAND, "--game", cls.game, "--slot", "current", "--format", "xlsx", "--output",
+                                 books], capture_output=True, text=True, timeout=300)
+        assert result.returncode == 0, result.stderr
+        cls.workbook = openpyxl.load_workbook(os.path.join(books, "velkart736-current.xlsx"), read_only=True)
         cls.driver = browser()
 
     @classmethod
     def tearDownClass(cls):
+        cls.workbook.close()
         close(cls.driver)
         shutil.rmtree(cls.work, ignore_errors=True)
 
@@ -209,6 +241,14 @@ class PageTest(unittest.TestCase):
             with self.subTest(slot=slot):
                 driver = self.open(slot)
                 driver.find_element(By.CSS_SELECTOR, "#retired-section [data-page=last]").click()
+                # Each view, drawn from what the page holds.
+                wrestler, stable = driver.execute_script(
+                    "return Array.from(document.querySelectorAll('#retired tbody tr:first-child a'), a => a.text);")
+                for route in ("%s/%s" % (WRESTLER, wrestler), "%s/%s" % (STABLE, stable),
+                              "%s/%s,%s" % (COMPARE, wrestler, int(wrestler) + 1)):
+                    driver.execute_script("location.hash = arguments[0]", route)
+                    self.view(route and {WRESTLER: "wrestler", STABLE: "stable", COMPARE: "compare"}[route[:2]],
+                              driver)
                 errors = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
                 self.assertEqual(errors, [])
                 requested = set()
@@ -256,6 +296,264 @@ class PageTest(unittest.TestCase):
             most = max(int(row[header.index("yuushousuu")]) for row in rows)
             first = driver.find_element(By.CSS_SELECTOR, "#rankings table tbody tr").find_elements(By.TAG_NAME, "td")
             self.assertEqual((first[0].text, first[-1].text), ("1", str(most)))
+        finally:
+            close(driver)
+
+    # ------------------------------------------------------------ views
+
+    def titles(self):
+        """The workbook's title of each 引退力士 column, by CSV name, from its 列の説明 sheet."""
+        rows = self.workbook["列の説明"].iter_rows(min_row=2, values_only=True)
+        return {row[3]: row[2] for row in rows if row[0] == "引退力士"}
+
+    def workbook_row(self, wrestler):
+        """A wrestler's row of the workbook's 引退力士 sheet, by CSV name (勝ち数, 負け数 are the workbook's)."""
+        sheet = self.workbook["引退力士"]
+        names = {title: name for name, title in self.titles().items()}
+        header = [names[title] for title in next(sheet.iter_rows(min_row=1, max_row=1, values_only=True))]
+        for row in sheet.iter_rows(min_row=2, values_only=True):
+            if str(row[0]) == wrestler:
+                return dict(zip(header, row))
+        self.fail("no row of " + wrestler)
+
+    def csv_rows(self, slot=0):
+        """The retired wrestlers' CSV rows, each by CSV name."""
+        header, rows = self.expected(slot, "Rdata")
+        return [dict(zip(header, shown(header, row))) for row in rows]
+
+    def view(self, kind, driver=None):
+        """The view of `kind` once it shows."""
+        driver = driver or self.driver
+        return WebDriverWait(driver, 5).until(
+            lambda d: (d.find_elements(By.CSS_SELECTOR, "[data-view=%s]" % kind) or [None])[0])
+
+    def page_shows(self, driver=None):
+        """True when the page shows as it does without a route: no view, the tables laid out."""
+        return (driver or self.driver).execute_script(
+            "return !document.querySelector('[data-view]') &&"
+            " document.getElementById('retired').getBoundingClientRect().height > 0")
+
+    def open_route(self, route, slot=0, driver=None):
+        """The page loaded afresh with `route` as its hash, as a link opened from outside does."""
+        driver = driver or self.driver
+        driver.get("about:blank")
+        driver.get(self.url(slot) + route)
+        return driver
+
+    def pairs(self, view):
+        """The <dt> and <dd> texts of a view's list of values."""
+        return [tuple(pair) for pair in self.driver.execute_script(
+            "return Array.from(arguments[0].querySelectorAll('dl.values dt'),"
+            " dt => [dt.textContent, dt.nextElementSibling.textContent]);", view)]
+
+    def ranking_block(self, title):
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#rankings h3'))"
+            ".find(h => h.firstChild.textContent.trim() === arguments[0]).parentElement;", title)
+
+    def test_a_click_on_the_first_id_of_the_championships_ranking_opens_his_view(self):
+        self.open(0)
+        rows = self.csv_rows()
+        leader = min(rows, key=lambda row: (-int(row["yuushousuu"]), int(row["rikisiID"])))
+        block = self.ranking_block("優勝回数")
+        link = block.find_element(By.CSS_SELECTOR, "tbody tr td:nth-child(2) a")
+        self.assertEqual(link.text, leader["rikisiID"])
+        link.click()
+        view = self.view("wrestler")
+        self.assertIn(leader["rikisiID"], view.find_element(By.TAG_NAME, "h2").text)
+
+        # Every value of his row, titled as the workbook titles its columns.
+        titles, booked = self.titles(), self.workbook_row(leader["rikisiID"])
+        expected = [(titles[name], leader[name] if name in leader else str(booked[name])) for name in booked]
+        self.assertEqual(self.pairs(view), expected)
+        wins, losses = booked["katisuu"], booked["makesuu"]
+        self.assertEqual("%.6f" % (wins / (wins + losses)), leader["winritu"])
+        self.assertEqual(view.find_element(By.CSS_SELECTOR, ".career").text,
+                         "通算 %d勝%d敗（勝率 %s）" % (wins, losses, short_ratio(leader["winritu"])))
+        self.assertEqual([li.text for li in view.find_elements(By.CSS_SELECTOR, ".honours li")],
+                         ["%s %s" % (titles[name], leader[name]) for name in HONOURS if leader[name] != "0"])
+        place = view.find_element(By.CSS_SELECTOR, ".places a[href='#%s']" % block.get_attribute("id"))
+        self.assertEqual(place.text, "優勝回数 1位")
+
+        # Two abilities: his value, his percentile (those equal counted half) and his 型's mean.
+        for name in ("sinchou", "sutamina"):
+            with self.subTest(ability=name):
+                values = [int(row[name]) for row in rows]
+                mine = int(leader[name])
+                kin = [int(row[name]) for row in rows if row["type"] == leader["type"]]
+                cells = [td.text for td in view.find_elements(By.CSS_SELECTOR, "tr[data-name=%s] td" % name)]
+                below, equal = sum(v < mine for v in values), sum(v == mine for v in values)
+                self.assertEqual(cells[:3], [str(mine), str(round(100 * (below + equal / 2) / len(values))),
+                                             "%.1f" % (sum(kin) / len(kin))])
+
+        # His stable, and the comparison with its wrestler of most 優勝 (the next when that is he).
+        self.assertTrue(view.find_elements(By.CSS_SELECTOR, "a[href='#%s/%s']" % (STABLE, leader["heyaID"])))
+        mates = sorted((row for row in rows if row["heyaID"] == leader["heyaID"]),
+                       key=lambda row: (-int(row["yuushousuu"]), int(row["rikisiID"])))
+        partner = [row for row in mates if row is not leader][0] if mates[0] is leader else mates[0]
+        self.assertEqual(view.find_element(By.CSS_SELECTOR, "[data-compare-best]").get_attribute("href").split("#")[1],
+                         quote("%s/%s,%s" % (COMPARE, leader["rikisiID"], partner["rikisiID"]), safe="/,"))
+
+    def test_back_returns_to_the_ranking_and_forward_to_the_view(self):
+        self.open(0)
+        block = self.ranking_block("優勝回数")
+        link = block.find_element(By.CSS_SELECTOR, "tbody tr td:nth-child(2) a")
+        wrestler = link.text
+        # The ranking at the top of the window, as a reader scrolled to it.
+        before = self.driver.execute_script(
+            "scrollTo(0, arguments[0].getBoundingClientRect().top + scrollY - 20); return scrollY;", block)
+        self.assertGreater(before, 0)
+        link.click()
+        self.view("wrestler")
+        self.driver.back()
+        WebDriverWait(self.driver, 5).until(lambda d: self.page_shows())
+        after, top, height = self.driver.execute_script(
+            "return [scrollY, arguments[0].getBoundingClientRect().top, innerHeight];", block)
+        self.assertAlmostEqual(after, before, delta=1)
+        self.assertTrue(0 <= top < height, (top, height))
+        self.driver.forward()
+        self.assertIn(wrestler, self.view("wrestler").find_element(By.TAG_NAME, "h2").text)
+
+    def test_a_link_opened_directly_shows_its_view(self):
+        rows = self.csv_rows()
+        wrestler = rows[len(rows) // 2]
+        stables = sorted({row["heyaID"] for row in rows})
+        biggest = max(stables, key=lambda heya: sum(row["heyaID"] == heya for row in rows))
+        for route, kind in [("#%s/%s" % (WRESTLER, wrestler["rikisiID"]), "wrestler"),
+                            ("#%s/%s" % (quote(WRESTLER), wrestler["rikisiID"]), "wrestler"),
+                            ("#%s/%s" % (STABLE, biggest), "stable"),
+                            ("#%s/%s" % (quote(STABLE), biggest), "stable"),
+                            ("#%s/%s,%s" % (quote(COMPARE), rows[0]["rikisiID"], rows[1]["rikisiID"]), "compare")]:
+            with self.subTest(route=route):
+                self.open_route(route)
+                view = self.view(kind)
+                if kind == "wrestler":
+                    self.assertIn((self.titles()["rikisiID"], wrestler["rikisiID"]), self.pairs(view))
+                elif kind == "stable":
+                    self.assertIn(biggest, view.find_element(By.TAG_NAME, "h2").text)
+                else:
+                    self.assertEqual([th.text for th in view.find_elements(By.CSS_SELECTOR, "thead th")],
+                                     [rows[0]["rikisiID"], rows[1]["rikisiID"]])
+
+    def test_a_stable_lists_every_wrestler_of_it_in_the_csv(self):
+        rows = self.csv_rows()
+        # The stables of the first and last rows, and the one of most wrestlers.
+        biggest = max({row["heyaID"] for row in rows}, key=lambda heya: sum(row["heyaID"] == heya for row in rows))
+        for heya in sorted({rows[0]["heyaID"], rows[-1]["heyaID"], biggest}, key=int):
+            with self.subTest(stable=heya):
+                members = sorted(row["rikisiID"] for row in rows if row["heyaID"] == heya)
+                self.open_route("#%s/%s" % (STABLE, heya))
+                view = self.view("stable")
+                self.assertIn(("人数", str(len(members))), self.pairs(view))
+                self.assertIn("該当 %d 行" % len(members), self.driver.find_element(By.ID, "roster-count").text)
+                listed = []
+                while True:
+                    listed += [a.text for a in view.find_elements(By.CSS_SELECTOR, "#roster tbody td:first-child a")]
+                    following = view.find_element(By.CSS_SELECTOR, "#roster-section [data-page=next]")
+                    if following.get_attribute("disabled"):
+                        break
+                    following.click()
+                self.assertEqual(sorted(listed), members)
+                # Its 型 mix counts the same wrestlers.
+                mix = [tuple(pair) for pair in self.driver.execute_script(
+                    "return Array.from(arguments[0].querySelectorAll('.type-mix rect'),"
+                    " r => [r.dataset.type, Number(r.dataset.count)]);", view)]
+                self.assertEqual(mix, [(title, sum(row["type"] == title for row in rows if row["heyaID"] == heya))
+                                       for title in STANCE_NAMES.values()])
+
+    def test_ticked_rows_open_a_comparison_that_marks_each_highest_value(self):
+        self.open(0)
+        rows = self.csv_rows()
+        chosen = rows[:3]
+        boxes = self.driver.find_elements(By.CSS_SELECTOR, "#retired tbody td.select input")
+        for box in boxes[:3]:
+            box.click()
+        self.driver.find_element(By.CSS_SELECTOR, "#retired-section [data-compare]").click()
+        view = self.view("compare")
+        self.assertEqual([th.text for th in view.find_elements(By.CSS_SELECTOR, "thead th")],
+                         [row["rikisiID"] for row in chosen])
+        marked_any = False
+        for name in ("retireage", "winritu", "yuushousuu", "kinbosisuu", "ginoushousuu", "sinchou", "taijuu",
+                     "sutamina", "hidarisukuinage", "rank", "rikisiID"):
+            with self.subTest(column=name):
+                cells = view.find_elements(By.CSS_SELECTOR, "tr[data-name=%s] td" % name)
+                self.assertEqual([td.find_element(By.CLASS_NAME, "value").text for td in cells],
+                                 [row[name] for row in chosen])
+                keys = [ratio_key(row[name]) for row in chosen]
+                numbers = [key for key in keys if not math.isnan(key)]
+                highest = max(numbers, default=None)
+                codes = name in ("rank", "rikisiID")
+                wanted = [] if codes or len(set(numbers)) < 2 else [i for i, key in enumerate(keys) if key == highest]
+                self.assertEqual([i for i, td in enumerate(cells) if "best" in td.get_attribute("class").split()],
+                                 wanted)
+                for i in wanted:
+                    self.assertIn("（最高）", cells[i].get_attribute("textContent"))
+                marked_any = marked_any or bool(wanted)
+        self.assertTrue(marked_any)
+
+    def test_an_unknown_id_says_so_with_a_way_back(self):
+        for route, kind, shown_id in [("#%s/99999999" % WRESTLER, "wrestler", "99999999"),
+                                      ("#%s/126" % quote(STABLE), "stable", "126"),
+                                      ("#%s/abc" % WRESTLER, "wrestler", "abc"),
+                                      ("#%s/99999999,88888888" % COMPARE, "compare", "88888888")]:
+            with self.subTest(route=route):
+                self.open_route(route)
+                view = self.view(kind)
+                line = view.find_element(By.CSS_SELECTOR, ".unknown").text
+                self.assertIn(shown_id, line)
+                self.assertIn("ありません", line)
+                self.assertEqual(view.find_elements(By.CSS_SELECTOR, "dl, table"), [])
+                view.find_element(By.CSS_SELECTOR, "[data-back]").click()
+                WebDriverWait(self.driver, 5).until(lambda d: self.page_shows())
+
+    def test_every_id_on_the_page_links_to_its_view(self):
+        self.open(0)
+        rows = self.csv_rows()
+
+        def links(selector, column):
+            """Each row's cell `column` (from 0) under `selector`: its text and its link's href as written."""
+            return self.driver.execute_script(
+                "return Array.from(document.querySelectorAll(arguments[0]), tr => tr.cells[arguments[1]])"
+                ".filter(td => td && td.textContent !== '')"
+                ".map(td => [td.textContent, (td.querySelector('a') || {getAttribute: () => null}).getAttribute('href')]);",
+                selector, column)
+
+        def check(found, route):
+            self.assertGreater(len(found), 0)
+            for text, href in found:
+                self.assertEqual(href, "#%s/%s" % (route, text))
+
+        # The first page as the document holds it, the second as the script draws it.
+        for first in (0, 100):
+            with self.subTest(first_row=first):
+                wrestlers = links("#retired tbody tr", self.page_column("retired", "rikisiID"))
+                self.assertEqual([text for text, _ in wrestlers], [row["rikisiID"] for row in rows[first:first + 100]])
+                check(wrestlers, WRESTLER)
+                check(links("#retired tbody tr", self.page_column("retired", "heyaID")), STABLE)
+            self.driver.find_element(By.CSS_SELECTOR, "#retired-section [data-page=next]").click()
+        # The records book: the rankings' 力士ID and 部屋ID, 部屋別's 部屋ID and 最多優勝力士.
+        check(links("#rankings tbody tr", 1), WRESTLER)
+        check(links("#rankings tbody tr", 2), STABLE)
+        check(links("#stables-table tbody tr", 0), STABLE)
+        check(links("#stables-table tbody tr", 8), WRESTLER)
+
+    def test_the_views_open_at_a_phone_width(self):
+        driver = browser(phone=True)
+        try:
+            rows = self.csv_rows()
+            for route, kind in [("#%s/%s" % (WRESTLER, rows[0]["rikisiID"]), "wrestler"),
+                                ("#%s/%s" % (STABLE, rows[0]["heyaID"]), "stable"),
+                                ("#%s/%s,%s,%s" % (COMPARE, rows[0]["rikisiID"], rows[1]["rikisiID"],
+                                                   rows[2]["rikisiID"]), "compare")]:
+                with self.subTest(route=route):
+                    self.open_route(route, driver=driver)
+                    view = self.view(kind, driver)
+                    self.assertTrue(view.is_displayed())
+                    # The view fits the screen: its tables scroll in their own boxes, not the page.
+                    self.assertLessEqual(driver.execute_script("return document.documentElement.scrollWidth"),
+                                         PHONE_WIDTH)
+            errors = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
+            self.assertEqual(errors, [])
         finally:
             close(driver)
 
