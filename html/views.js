@@ -10,16 +10,17 @@
   // The views' labels, in one place; the routes' words and the 型 names come from the page (view-words).
   var TEXT = {
     back: "← 戻る", page: "記録のページへ", compareTitle: "力士の比較",
-    unknown: function (what, id, table) { return what + "「" + id + "」は" + table + "の表にありません。"; },
-    noTable: "引退力士",
+    unknown: function (what, id, table) {
+      return what + "「" + id + "」は" + (table ? table + "の表" : "このページ") + "にありません。";
+    },
     career: function (wins, losses, ratio) { return "通算 " + wins + "勝" + losses + "敗（勝率 " + ratio + "）"; },
     honours: "受賞", noHonours: "受賞はありません。",
     rankings: "記録集のランキング", place: function (title, place) { return title + " " + place + "位"; },
     noPlace: "記録集のランキングには載っていません。",
     abilities: "能力", ability: "能力", value: "値", percentile: "パーセンタイル", typeMean: "型の平均",
-    bar: "グラフ", own: "本人",
-    abilitiesNote: "パーセンタイル: この保存スロットの引退力士のうち値が下回る人の割合（同じ値の人は半分と数えます）。" +
-      "グラフは濃い棒が本人、薄い棒が同じ型の力士の平均です。",
+    bar: "グラフ",
+    abilitiesNote: "パーセンタイル: この保存スロットの引退力士のうち値が下回る人の割合" +
+      "（同じ値の人は半分と数えます）。グラフは濃い棒が本人、薄い棒が同じ型の力士の平均です。",
     values: function (table) { return table + "の表の値"; },
     stable: "所属部屋", compareBest: function (id) { return "部屋で優勝回数が最も多い力士（" + id + "）と比較"; },
     compareNext: function (id) { return "部屋で優勝回数が次に多い力士（" + id + "）と比較"; },
@@ -30,7 +31,9 @@
     people: function (count) { return count + " 人"; },
     best: "ランキングの項目ごとの部屋の一番", measure: "項目", noBest: "該当なし",
     tooMany: function (most) { return "比べられるのは " + most + " 人までです。最初の " + most + " 人を表示しています。"; },
-    someUnknown: function (ids, table) { return "次の力士IDは" + table + "の表にありません: " + ids.join("、"); },
+    someUnknown: function (what, ids, table) {
+      return "次の" + what + "は" + (table ? table + "の表" : "このページ") + "にありません: " + ids.join("、");
+    },
     highest: "（最高）"
   };
   // The book's rankings, in its order, by what each ranks: the roles of the
@@ -57,7 +60,7 @@
   var main = document.querySelector("main");
   var pageTitle = document.title;
   var retiredHeading = document.getElementById("retired-heading");
-  var tableTitle = retiredHeading ? retiredHeading.textContent : TEXT.noTable;
+  var tableTitle = retiredHeading ? retiredHeading.textContent : "";
   var idTitle = byRole.id ? byRole.id.title : words.routes.wrestler + "ID";
   var stableTitle = byRole.stable ? byRole.stable.title : words.routes.stable + "ID";
 
@@ -508,7 +511,10 @@
         missing.push(text);
       }
     });
-    if (missing.length) section.appendChild(element("p", { "class": "unknown", role: "status" }, TEXT.someUnknown(missing, tableTitle)));
+    if (missing.length) {
+      section.appendChild(element("p", { "class": "unknown", role: "status" },
+        TEXT.someUnknown(idTitle, missing, tableTitle)));
+    }
     if (!ids.length) return missing.length ? section : unknown(section, idTitle, route.ids.join(","));
     if (ids.length > v.COMPARE_MAX) {
       section.appendChild(element("p", { "class": "note" }, TEXT.tooMany(v.COMPARE_MAX)));
