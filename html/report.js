@@ -26,6 +26,7 @@ var velkart = (function () {
   var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
   var tables = {};
 
+  // A JSON block of the page by its id; null when the page has none.
   function readJson(id) {
     var block = document.getElementById(id);
     return block ? JSON.parse(block.textContent) : null;
@@ -129,6 +130,7 @@ var velkart = (function () {
       });
     }
 
+    // The box that ticks a row's wrestler, as ticked and as free as the selection leaves it.
     function selectCell(row) {
       var value = row[idColumn.at], td = element("td", { "class": "select" });
       var box = element("input", { type: "checkbox", "aria-label": value + LABELS.selectRow, "data-id": String(value) });
@@ -294,6 +296,7 @@ var velkart = (function () {
       return true;
     }
 
+    // The rows the search and filters keep, or every row when none is set.
     function refresh() {
       var any = filterState.search !== "" || filterState.filters.some(function (filter) { return filter; });
       shown.refresh(any ? matches : null);

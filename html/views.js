@@ -69,6 +69,7 @@
   var idIndex = null, places = null, stableRows = null, stats = null;
   var shown = { key: null, depth: -1 }, viewElement = null, depth = -1;
 
+  // An SVG element, as `element` makes an HTML one: the charts the views draw themselves.
   function svgElement(name, attributes, text) {
     var made = document.createElementNS(SVG, name);
     for (var key in attributes) made.setAttribute(key, attributes[key]);
@@ -96,6 +97,7 @@
     return /^-?\d{1,10}$/.test(text) ? Number(text) : null;
   }
 
+  // The retired table's row of wrestler `id` (the first, should a damaged file repeat him); null: none.
   function rowOf(id) {
     if (!idIndex) {
       idIndex = new Map();
@@ -110,6 +112,7 @@
     return at === undefined ? null : rows[at];
   }
 
+  // A row's value in the column of `role`; undefined when the table has no such column.
   function valueOf(row, role) {
     return byRole[role] ? row[byRole[role].at] : undefined;
   }
@@ -208,6 +211,7 @@
     return value.toFixed(3).replace(/^(-?)0\./, "$1.");
   }
 
+  // A <ul> of texts or elements, for the short lists a view shows as one line.
   function list(items, className) {
     var made = element("ul", { "class": className });
     items.forEach(function (item) {
@@ -219,6 +223,7 @@
     return made;
   }
 
+  // A table in a box of its own that scrolls sideways, so that a narrow screen keeps its width.
   function wrap(table, label) {
     var box = element("div", { "class": "table-wrap", role: "region", tabindex: "0", "aria-label": label });
     box.appendChild(table);
@@ -243,11 +248,13 @@
     return section;
   }
 
+  // The one line a view shows for an ID the page does not hold.
   function unknown(section, what, id) {
     section.appendChild(element("p", { "class": "unknown", role: "status" }, TEXT.unknown(what, id, tableTitle)));
     return section;
   }
 
+  // A part's heading within a view.
   function heading3(section, text) {
     section.appendChild(element("h3", {}, text));
   }
@@ -289,6 +296,7 @@
     return best;
   }
 
+  // A wrestler's view: what the table says of him and where he stands among the others.
   function drawWrestler(route) {
     var text = route.ids.join(","), id = route.ids.length === 1 ? idOf(text) : null;
     var section = viewSection("wrestler", idTitle + " " + text);
@@ -389,6 +397,7 @@
     return best ? { row: best, value: bestValue } : null;
   }
 
+  // A stable's view: its row of 部屋別, its 型 mix, its best wrestlers and its roster.
   function drawStable(route) {
     var text = route.ids.join(","), id = route.ids.length === 1 ? idOf(text) : null;
     var section = viewSection("stable", stableTitle + " " + text);
@@ -500,6 +509,7 @@
     return part;
   }
 
+  // Up to COMPARE_MAX wrestlers side by side, the highest value of each row marked.
   function drawCompare(route) {
     var section = viewSection("compare", TEXT.compareTitle);
     var ids = [], missing = [];
@@ -586,6 +596,7 @@
     }
   }
 
+  // A route's view in the page's place, scrolled as its history entry was left, its heading focused.
   function showView(route, state) {
     var made = DRAW[route.kind](route);
     if (viewElement) viewElement.replaceWith(made);
