@@ -90,16 +90,16 @@ std::string cli_Label(SaveSlot slot, const TableDescription& table) {
     // The arguments a language may pick from: the slot and the table as the
     // command line names them, and as the window and the workbook do.
     // TRANSLATORS: a table of a slot at the head of a line: %1$s the slot as
-    // --slot names it ("save1"), %2$s as the window names it ("保存スロット1"),
-    // %3$s the table as --table names it ("rdata"), %4$s as the workbook's
-    // sheet does ("引退力士"). Use those your language reads best.
+    // --slot names it (`save1`), %2$s as the window names it (「保存スロット1」),
+    // %3$s the table as --table names it (`rdata`), %4$s as the workbook's
+    // sheet does (「引退力士」). Use those your language reads best.
     // xgettext:no-c-format
     return i18n_Format(_("%1$s %3$s"), {kSlotNames[slot], export_SlotTitle(slot), cli_TableOption(table), table.title});
 }
 
 std::string cli_SlotLabel(SaveSlot slot) {
     // TRANSLATORS: a slot at the head of a line: %1$s as --slot names it
-    // ("save1"), %2$s as the window names it ("保存スロット1").
+    // (`save1`), %2$s as the window names it (「保存スロット1」).
     // xgettext:no-c-format
     return i18n_Format(_("%1$s"), {kSlotNames[slot], export_SlotTitle(slot)});
 }

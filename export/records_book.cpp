@@ -4,6 +4,7 @@
 // distribution is read at the end.
 #include "export/records_book.h"
 
+#include "export/book_words.h"
 #include "export/derive.h"
 #include "export/statistics.h"
 #include "export/tee_sink.h"
@@ -40,7 +41,6 @@ BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind,
 // Where a ranking finds its values in a row, and how it shows them.
 struct RankingPlan {
     const char* title;
-    const char* note;
     const char* valueTitles[kBookMaxValues];
     ValueKind valueKinds[kBookMaxValues];
     ColumnRole roles[kBookMaxValues];  // the columns shown; a sum ranks by the sum of the rest
@@ -49,16 +49,17 @@ struct RankingPlan {
 };
 
 constexpr RankingPlan kRankings[] = {
-    {"優勝回数", "", {"優勝回数"}, {kValueInteger}, {kRoleChampionships}, false, false},
-    {"通算勝ち数", "", {"通算勝ち数"}, {kValueInteger}, {kRoleWins}, false, false},
-    {"勝率", "規定: 300 番以上", {"勝率", "勝ち数", "負け数"}, {kValueRatio, kValueInteger, kValueInteger},
+    {kBookChampionshipsTitle, {kBookChampionshipsTitle}, {kValueInteger}, {kRoleChampionships}, false, false},
+    {kBookCareerWinsTitle, {kBookCareerWinsTitle}, {kValueInteger}, {kRoleWins}, false, false},
+    {kBookRatioTitle, {kBookRatioTitle, kBookWinsTitle, kBookLossesTitle}, {kValueRatio, kValueInteger, kValueInteger},
      {kRoleWinRatio, kRoleWins, kRoleLosses}, false, true},
-    {"金星", "", {"金星"}, {kValueInteger}, {kRoleGoldStars}, false, false},
-    {"三賞", "", {"三賞", "殊勲賞", "敢闘賞", "技能賞"}, {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
+    {kBookGoldStarsTitle, {kBookGoldStarsTitle}, {kValueInteger}, {kRoleGoldStars}, false, false},
+    {kBookPrizesTitle, {kBookPrizesTitle, kBookOutstandingTitle, kBookFightingSpiritTitle, kBookTechniqueTitle},
+     {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
      {kRoleNone, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize}, true, false},
-    {"在位数3", "", {"在位数3"}, {kValueInteger}, {kRoleTenure3}, false, false},
-    {"在位数4", "", {"在位数4"}, {kValueInteger}, {kRoleTenure4}, false, false},
-    {"在位数5", "", {"在位数5"}, {kValueInteger}, {kRoleTenure5}, false, false},
+    {kBookTenure3Title, {kBookTenure3Title}, {kValueInteger}, {kRoleTenure3}, false, false},
+    {kBookTenure4Title, {kBookTenure4Title}, {kValueInteger}, {kRoleTenure4}, false, false},
+    {kBookTenure5Title, {kBookTenure5Title}, {kValueInteger}, {kRoleTenure5}, false, false},
 };
 constexpr std::size_t kRankingCount = std::size(kRankings);
 
@@ -314,8 +315,8 @@ std::vector<BookRanking> rankingsOf(const BookState& book) {
     std::vector<BookRanking> rankings;
     for (std::size_t r = 0; r < kRankingCount; ++r) {
         const RankingPlan& plan = kRankings[r];
-        BookRanking ranking{plan.title, plan.note, valueCountOf(plan), {}, {}, book.rankings[r].entries,
-                            book.rankings[r].moreTied};
+        BookRanking ranking{plan.title, plan.ratio ? export_RatioRuleNote() : "", valueCountOf(plan), {}, {},
+                            book.rankings[r].entries, book.rankings[r].moreTied};
         std::copy(std::begin(plan.valueTitles), std::end(plan.valueTitles), ranking.valueTitles);
         std::copy(std::begin(plan.valueKinds), std::end(plan.valueKinds), ranking.valueKinds);
         const std::vector<std::uint32_t> places = export_RankingPlaces(book.rankings[r], rankKeyOf);
@@ -359,7 +360,7 @@ BookChampions championsOf(const BookState& book) {
         champions.decades.push_back(std::move(decade));
     }
     // The axis of the mean wins per decade: the bulk of the wins themselves.
-    const BookHistogram wins = histogramOf(book.wins, "勝ち数", kValueInteger, 1);
+    const BookHistogram wins = histogramOf(book.wins, kBookWinsTitle, kValueInteger, 1);
     if (!wins.counts.empty()) {
         BookAxis& axis = champions.meanWinsAxis;
         axis.min = wins.first;
@@ -424,10 +425,10 @@ void export_BookTableEnded(BookState& book, const TableDescription& table, const
 RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
     const BookState& book = *state;
     RecordsBook results{about, book.retiredRead, book.types, rankingsOf(book), stablesOf(book), championsOf(book),
-                        histogramOf(book.retireAge, "引退年齢", kValueInteger, 1),
-                        histogramOf(book.ratio, "勝率", kValueRatio, kRatioScale),
-                        histogramOf(book.height, "身長", kValueInteger, 1),
-                        histogramOf(book.weight, "体重", kValueInteger, 1), {}, {}};
+                        histogramOf(book.retireAge, kBookRetireAgeTitle, kValueInteger, 1),
+                        histogramOf(book.ratio, kBookRatioTitle, kValueRatio, kRatioScale),
+                        histogramOf(book.height, kBookHeightTitle, kValueInteger, 1),
+                        histogramOf(book.weight, kBookWeightTitle, kValueInteger, 1), {}, {}};
     results.about.tables = book.tables;
     results.body = bodyGridOf(book, results.height, results.weight);
     std::string stopped;

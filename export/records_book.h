@@ -9,6 +9,7 @@
 // Use: export_BookStart, then for each table export_WriteTable(...,
 // export_BookSink(book, formatSink), ...) and export_BookTableEnded with its
 // outcome; then export_BookFinish gives the results and frees the book.
+// The words every format shows with them are in book_words.h.
 #pragma once
 
 #include <cstddef>
@@ -20,34 +21,7 @@
 #include "export/export.h"
 #include "export/tables.h"
 
-// ------------------------------------------------------------ titles
-// Sheet names, block titles and column titles, for every format alike.
-constexpr const char* kBookAboutTitle = "このブックについて";
-constexpr const char* kBookRankingsTitle = "歴代ランキング";
-constexpr const char* kBookStablesTitle = "部屋別";
-constexpr const char* kBookChampionsTitle = "優勝の記録";
-constexpr const char* kBookDistributionsTitle = "分布";
-
-// The about block's table, one row per table.
-constexpr const char* kBookAboutColumns[] = {"表", "行数", "書き出しの対象外", "終わり方"};
-// The columns every ranking entry starts with, before its values.
-constexpr const char* kBookRankingColumns[] = {"順位", "力士ID", "部屋ID", "番付", "型"};
-// 部屋別's columns before the one per 型 (titled by the 型's Japanese name).
-constexpr const char* kBookStableColumns[] = {"部屋ID", "人数", "優勝回数", "優勝した力士", "金星", "三賞",
-                                              "平均勝率", "平均引退年齢", "最多優勝力士"};
-// 優勝の記録's blocks and their columns. 年代別 goes on with one column
-// per 番付 code in BookChampions::ranks.
-constexpr const char* kBookScoresTitle = "成績別";
-constexpr const char* kBookScoreColumns[] = {"勝ち数", "負け数", "回数"};
-constexpr const char* kBookRanksTitle = "番付別";
-constexpr const char* kBookRankColumns[] = {"番付", "回数"};
-constexpr const char* kBookDecadesTitle = "年代別";
-constexpr const char* kBookDecadeColumns[] = {"年代", "場所数", "全勝優勝", "平均勝ち数"};
-constexpr const char* kBookPerfectTitle = "全勝優勝";
-constexpr const char* kBookPerfectColumns[] = {"年", "月", "勝ち数", "番付"};
-// 分布's per-型 block.
-constexpr const char* kBookTypeMeansTitle = "型ごとの平均";
-constexpr const char* kBookTypeMeanColumns[] = {"型", "人数", "平均勝率", "平均優勝回数"};
+// ------------------------------------------------------------ rules
 
 // The fewest bouts (勝ち数 + 負け数) that put a wrestler in the 勝率 ranking.
 constexpr std::int64_t kBookRatioMinimumBouts = 300;
@@ -99,7 +73,7 @@ struct BookRankingEntry {
 
 struct BookRanking {
     const char* title;       // 「優勝回数」「通算勝ち数」「勝率」「金星」「三賞」「在位数3」「在位数4」「在位数5」
-    const char* note;        // shown beside the title: "規定: 300 番以上" for 勝率, else ""
+    std::string note;        // shown beside the title: export_RatioRuleNote() for 勝率, else ""
     std::size_t valueCount;  // the value columns after 「型」
     const char* valueTitles[kBookMaxValues];  // 勝率: 勝率, 勝ち数, 負け数; 三賞: 三賞, 殊勲賞, 敢闘賞, 技能賞
     ValueKind valueKinds[kBookMaxValues];     // kValueRatio for 勝率's first, else kValueInteger

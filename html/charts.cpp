@@ -2,6 +2,8 @@
 // of round steps over the range the records book chose.
 #include "html/charts.h"
 
+#include "export/book_words.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -149,8 +151,8 @@ void writeLegend(HtmlWriter& out, const HtmlChart& chart) {
 }
 
 void writeNumbers(HtmlWriter& out, const HtmlChart& chart) {
-    html_Wrapped(out, "<table class=\"numbers\"><caption>", chart.title,
-                 "の数値</caption><thead><tr><th scope=\"col\">");
+    html_Wrapped(out, "<table class=\"numbers\"><caption>", export_NumbersCaption(chart.title),
+                 "</caption><thead><tr><th scope=\"col\">");
     html_Text(out, chart.categoryTitle);
     html_Raw(out, "</th>");
     for (const HtmlSeries& series : chart.series) {
@@ -234,9 +236,8 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
     writeAxisTitles(out, grid.xTitle, grid.yTitle);
     html_Raw(out, "</svg>");
     // Its numbers: a row per y bin, a column per x bin.
-    html_Wrapped(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>", grid.title, "の数値（行: ");
-    html_Text(out, grid.yTitle);
-    html_Wrapped(out, "、列: ", grid.xTitle, "）</caption><thead><tr><td></td>");
+    html_Wrapped(out, "<div class=\"table-wrap\"><table class=\"numbers\"><caption>",
+                 export_GridNumbersCaption(grid.title, grid.yTitle, grid.xTitle), "</caption><thead><tr><td></td>");
     for (const std::string& label : grid.xLabels) {
         html_Wrapped(out, "<th scope=\"col\">", label, "</th>");
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "export/book_words.h"
 #include "html/page_assets.h"
 #include "html/records.h"
 #include "html/views.h"
@@ -44,12 +45,13 @@ void writeHead(HtmlWriter& out, const std::string& slotTitle) {
              "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
              "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; script-src 'sha256-");
     html_Raw(out, scriptHash());
-    html_Wrapped(out, "'\">\n<title>", slotTitle, "の記録 - Velkart736</title>\n<style>");
+    const std::string heading = export_PageHeading(slotTitle);
+    html_Wrapped(out, "'\">\n<title>", heading, " - Velkart736</title>\n<style>");
     html_Raw(out, kReportStyle);
-    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", slotTitle, "の記録</h1>\n");
-    html_Raw(out,
-             "<p class=\"skip\"><a href=\"#about\">このページについて</a> <a href=\"#rankings\">記録集</a> "
-             "<a href=\"#contents\">目次</a></p>\n</header>\n<main>\n");
+    html_Wrapped(out, "</style>\n</head>\n<body>\n<header>\n<h1>", heading, "</h1>\n");
+    html_Wrapped(out, "<p class=\"skip\"><a href=\"#about\">", kBookPageAboutTitle, "</a> ");
+    html_Wrapped(out, "<a href=\"#rankings\">", kBookRecordsLink, "</a> ");
+    html_Wrapped(out, "<a href=\"#contents\">", kBookContentsTitle, "</a></p>\n</header>\n<main>\n");
 }
 
 // One fact of the about section's list.
@@ -62,17 +64,18 @@ void writeFact(HtmlWriter& out, const char* term, const std::string& value, cons
 // The about section: the warning first when a table stopped early, then
 // per table its rows, the records its rule left out and how it ended.
 void writeAbout(HtmlWriter& out, const BookAbout& about) {
-    html_Raw(out,
-             "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
-             "<h2 id=\"about-heading\">このページについて</h2>\n");
+    html_Wrapped(out,
+                 "<section id=\"about\" aria-labelledby=\"about-heading\">\n"
+                 "<h2 id=\"about-heading\">",
+                 kBookPageAboutTitle, "</h2>\n");
     if (!about.warning.empty()) {
         html_Wrapped(out, "<p class=\"warning\" role=\"note\">", about.warning, "</p>\n");
     }
     html_Raw(out, "<dl class=\"facts\">\n");
-    writeFact(out, "保存スロット", about.slotTitle);
-    writeFact(out, "ゲームのフォルダー", about.game, "game-folder");
-    writeFact(out, "書き出した日時", about.created);
-    writeFact(out, "バージョン", "Velkart736 " + about.version);
+    writeFact(out, kBookSlotFact, about.slotTitle);
+    writeFact(out, kBookGameFact, about.game, "game-folder");
+    writeFact(out, kBookCreatedFact, about.created);
+    writeFact(out, kBookVersionFact, "Velkart736 " + about.version);
     html_Raw(out, "</dl>\n");
     html_Raw(out, "<table class=\"about\"><thead><tr>");
     for (const char* title : kBookAboutColumns) {
@@ -84,15 +87,15 @@ void writeAbout(HtmlWriter& out, const BookAbout& about) {
         if (table.read) html_Integer(out, static_cast<std::int64_t>(table.rows));
         html_Raw(out, "</td><td>");
         if (table.read) html_Integer(out, static_cast<std::int64_t>(table.skipped));
-        html_Wrapped(out, "</td><td class=\"t\">", table.read ? table.ending : "書き出していません", "</td></tr>\n");
+        html_Wrapped(out, "</td><td class=\"t\">", table.read ? table.ending : kBookNotWritten, "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n</section>\n");
 }
 
 // Links to every part written, first on the screen.
 void writeContents(HtmlWriter& out, const HtmlPage& page) {
-    html_Raw(out,
-             "<nav id=\"contents\" aria-label=\"目次\"><ul>\n<li><a href=\"#about\">このページについて</a></li>\n");
+    html_Wrapped(out, "<nav id=\"contents\" aria-label=\"", kBookContentsTitle, "\"><ul>\n");
+    html_Wrapped(out, "<li><a href=\"#about\">", kBookPageAboutTitle, "</a></li>\n");
     for (const auto& [id, title] :
          {std::pair{"rankings", kBookRankingsTitle}, std::pair{"stables", kBookStablesTitle},
           std::pair{"champion-records", kBookChampionsTitle}, std::pair{"distributions", kBookDistributionsTitle}}) {

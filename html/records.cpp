@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "export/book_words.h"
 #include "export/derive.h"
 #include "html/charts.h"
 #include "html/page.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kRatioDecimals = 3, kMeanDecimals = 1;
-constexpr std::size_t kStablesCharted = 10;
 
 std::string integer(std::int64_t value) {
     return std::to_string(value);
@@ -74,10 +74,16 @@ std::string typeName(const char* type) {
     return export_StanceTitle(type);
 }
 
+// A chart of `words`, to be given its categories and series.
+HtmlChart chartOf(const char* id, const BookChartWords& words) {
+    return HtmlChart{.id = id, .title = words.title, .description = words.description,
+                     .categoryTitle = words.across, .valueTitle = words.up};
+}
+
 void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
     heading3(out, ranking.title, ranking.note);
     if (ranking.entries.empty()) {
-        line(out, "該当する力士はいません。");
+        line(out, kBookNoneRanked);
         return;
     }
     std::vector<std::string> head = titles({kBookRankingColumns});
@@ -97,7 +103,7 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
     }
     if (ranking.moreTied > 0) {
         html_Wrapped(out, "<tr><td class=\"t\" colspan=\"" + integer(static_cast<std::int64_t>(head.size())) + "\">",
-                     "ほか " + integer(static_cast<std::int64_t>(ranking.moreTied)) + " 人が同順位", "</td></tr>\n");
+                     export_MoreTiedNote(ranking.moreTied), "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n");
 }
@@ -105,7 +111,7 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
 void writeRankings(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "rankings", kBookRankingsTitle);
     if (!book.retiredRead) {
-        line(out, "引退力士の表を書き出していないので、ランキングはありません。");
+        line(out, kBookNoRankings);
     } else {
         html_Raw(out, "<div class=\"book-blocks\">");
         // Each ranking's block has an id, which a wrestler's view links to.
@@ -133,18 +139,14 @@ double largest(const std::vector<double>& values, double floor = 1) {
 void writeStables(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "stables", kBookStablesTitle);
     if (!book.retiredRead || book.stables.empty()) {
-        line(out, book.retiredRead ? "引退力士がいないので、部屋の表はありません。"
-                                   : "引退力士の表を書き出していないので、部屋の表はありません。");
+        line(out, book.retiredRead ? kBookNoStablesWrestlers : kBookNoStables);
         html_Raw(out, "</section>\n");
         return;
     }
-    HtmlChart chart{.id = "chart-stables",
-                    .title = "優勝回数の多い部屋（上位10）",
-                    .description = "優勝回数の合計が多い10の部屋の、部屋ごとの優勝回数の棒グラフ。",
-                    .categoryTitle = "部屋ID",
-                    .valueTitle = "優勝回数"};
-    HtmlSeries championships{"優勝回数", {}};
-    for (std::size_t i = 0; i < book.stables.size() && i < kStablesCharted; ++i) {
+    const BookChartWords words = export_ChartWords(kBookStablesChart);
+    HtmlChart chart = chartOf("chart-stables", words);
+    HtmlSeries championships{words.series, {}};
+    for (std::size_t i = 0; i < book.stables.size() && i < kBookStablesCharted; ++i) {
         chart.categories.push_back(integer(book.stables[i].heyaID));
         championships.values.push_back(static_cast<double>(book.stables[i].championships));
     }
@@ -176,41 +178,24 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
     html_Raw(out, "</section>\n");
 }
 
-std::string decadeName(std::int64_t firstYear) {
-    return integer(firstYear) + "年代";
-}
-
-std::string rankName(std::int32_t rank) {
-    return "番付" + integer(rank);
-}
-
 std::string leftOutNote(std::uint64_t count) {
-    return count == 0
-               ? ""
-               : "値の種類が多すぎて、ほか " + integer(static_cast<std::int64_t>(count)) + " 件は載せていません。";
+    return count == 0 ? "" : export_LeftOutNote(count);
 }
 
 void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
-    HtmlChart byRank{.id = "chart-decade-ranks",
-                     .title = "年代ごとの優勝（番付別）",
-                     .description = "年代ごとの優勝の数を、優勝力士の番付のコードで積み上げた棒グラフ。",
-                     .categoryTitle = "年代",
-                     .valueTitle = "優勝の数"};
-    HtmlChart wins{.id = "chart-decade-wins",
-                   .title = "優勝力士の平均勝ち数（年代ごと）",
-                   .description = "年代ごとの、優勝力士の勝ち数の平均の折れ線グラフ。",
-                   .categoryTitle = "年代",
-                   .valueTitle = "平均勝ち数"};
-    HtmlSeries meanWins{"平均勝ち数", {}};
+    HtmlChart byRank = chartOf("chart-decade-ranks", export_ChartWords(kBookDecadeRanksChart));
+    const BookChartWords winsWords = export_ChartWords(kBookDecadeWinsChart);
+    HtmlChart wins = chartOf("chart-decade-wins", winsWords);
+    HtmlSeries meanWins{winsWords.series, {}};
     std::vector<double> totals;
     for (const BookDecade& decade : champions.decades) {
-        byRank.categories.push_back(decadeName(decade.firstYear));
-        wins.categories.push_back(decadeName(decade.firstYear));
+        byRank.categories.push_back(export_DecadeLabel(decade.firstYear));
+        wins.categories.push_back(export_DecadeLabel(decade.firstYear));
         meanWins.values.push_back(decade.meanWins);
         totals.push_back(static_cast<double>(decade.tournaments));
     }
     for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
-        HtmlSeries series{rankName(champions.ranks[r].rank), {}};
+        HtmlSeries series{export_RankLabel(champions.ranks[r].rank), {}};
         for (const BookDecade& decade : champions.decades)
             series.values.push_back(r < decade.perRank.size() ? static_cast<double>(decade.perRank[r]) : 0);
         byRank.series.push_back(std::move(series));
@@ -222,19 +207,16 @@ void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
     wins.decimals = kMeanDecimals;
     wins.min = champions.meanWinsAxis.min;
     wins.max = champions.meanWinsAxis.max;
-    if (champions.meanWinsAxis.outside > 0)
-        wins.note =
-            "軸の外の値が " + integer(static_cast<std::int64_t>(champions.meanWinsAxis.outside)) + " 件あります。";
-    html_Chart(out, wins, "優勝の記録がないので、グラフはありません。");
-    html_Chart(out, byRank, "優勝の記録がないので、グラフはありません。");
+    if (champions.meanWinsAxis.outside > 0) wins.note = export_OutsideDecadesNote(champions.meanWinsAxis.outside);
+    html_Chart(out, wins, kBookNoChampionsChart);
+    html_Chart(out, byRank, kBookNoChampionsChart);
 }
 
 void writeChampions(HtmlWriter& out, const RecordsBook& book) {
     const BookChampions& champions = book.champions;
     startPart(out, "champion-records", kBookChampionsTitle);
     if (!champions.read || champions.tournaments == 0) {
-        line(out, champions.read ? "優勝の記録がありません。"
-                                 : "優勝力士の表を書き出していないので、優勝の記録はありません。");
+        line(out, champions.read ? kBookNoTournaments : kBookNoChampionRecords);
         html_Raw(out, "</section>\n");
         return;
     }
@@ -264,12 +246,12 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
     html_Raw(out, "</tbody></table></div>\n<div>");
     heading3(out, kBookDecadesTitle, leftOutNote(champions.decadesLeftOut));
     std::vector<std::string> head = titles({kBookDecadeColumns});
-    for (const BookRankCount& rank : champions.ranks) head.push_back(rankName(rank.rank));
+    for (const BookRankCount& rank : champions.ranks) head.push_back(export_RankLabel(rank.rank));
     html_Raw(out, "<table class=\"book\">");
     headRow(out, head);
     for (const BookDecade& decade : champions.decades) {
         html_Raw(out, "<tr>");
-        cell(out, integer(decade.firstYear));
+        cell(out, export_DecadeLabel(decade.firstYear));
         cell(out, integer(static_cast<std::int64_t>(decade.tournaments)));
         cell(out, integer(static_cast<std::int64_t>(decade.perfect)));
         cell(out, html_Number(decade.meanWins, kMeanDecimals));
@@ -279,7 +261,7 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
     html_Raw(out, "</tbody></table></div>\n<div>");
     heading3(out, kBookPerfectTitle, leftOutNote(champions.perfectLeftOut));
     if (champions.perfect.empty()) {
-        line(out, "全勝優勝はありません。");
+        line(out, kBookNoPerfect);
     } else {
         html_Raw(out, "<table class=\"book\">");
         headRow(out, titles({kBookPerfectColumns}));
@@ -298,13 +280,9 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
 
 void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char* id) {
     const bool ratio = histogram.kind == kValueRatio;
-    HtmlChart chart{
-        .id = id,
-        .title = std::string(histogram.title) + "の分布",
-        .description = std::string("引退力士の") + histogram.title + "を区間に分けた、区間ごとの人数の棒グラフ。",
-        .categoryTitle = std::string(histogram.title) + "（区間の始め）",
-        .valueTitle = "人数"};
-    HtmlSeries counts{"人数", {}};
+    const BookChartWords words = export_HistogramWords(histogram);
+    HtmlChart chart = chartOf(id, words);
+    HtmlSeries counts{words.series, {}};
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
         chart.categories.push_back(
             html_Number(histogram.first + histogram.width * static_cast<double>(i), ratio ? 2 : 0));
@@ -313,29 +291,18 @@ void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char*
     chart.min = 0;
     chart.max = largest(counts.values);
     chart.series.push_back(std::move(counts));
-    if (histogram.below + histogram.above > 0)
-        chart.note = "軸の外: 小さい側に " + integer(static_cast<std::int64_t>(histogram.below)) + " 人、大きい側に " +
-                     integer(static_cast<std::int64_t>(histogram.above)) + " 人。";
-    html_Chart(out, chart, "値がないので、グラフはありません。");
+    if (histogram.below + histogram.above > 0) chart.note = export_OutsideBinsNote(histogram);
+    html_Chart(out, chart, kBookNoData);
 }
 
 void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
-    HtmlChart counts{.id = "chart-type-counts",
-                     .title = "型ごとの引退力士の人数",
-                     .description = "引退力士の人数を型ごとに数えた棒グラフ。",
-                     .categoryTitle = "型",
-                     .valueTitle = "人数"};
-    HtmlChart ratio{.id = "chart-type-ratio",
-                    .title = "型ごとの平均勝率",
-                    .description = "型ごとの、引退力士の勝率の平均の棒グラフ。",
-                    .categoryTitle = "型",
-                    .valueTitle = "平均勝率"};
-    HtmlChart championships{.id = "chart-type-championships",
-                            .title = "型ごとの平均優勝回数",
-                            .description = "型ごとの、引退力士の優勝回数の平均の棒グラフ。",
-                            .categoryTitle = "型",
-                            .valueTitle = "平均優勝回数"};
-    HtmlSeries people{"人数", {}}, ratios{"平均勝率", {}}, means{"平均優勝回数", {}};
+    const BookChartWords countWords = export_ChartWords(kBookTypeCountsChart);
+    const BookChartWords ratioWords = export_ChartWords(kBookTypeRatioChart);
+    const BookChartWords championWords = export_ChartWords(kBookTypeChampionsChart);
+    HtmlChart counts = chartOf("chart-type-counts", countWords);
+    HtmlChart ratio = chartOf("chart-type-ratio", ratioWords);
+    HtmlChart championships = chartOf("chart-type-championships", championWords);
+    HtmlSeries people{countWords.series, {}}, ratios{ratioWords.series, {}}, means{championWords.series, {}};
     for (const BookTypeMean& type : book.typeMeans) {
         for (HtmlChart* chart : {&counts, &ratio, &championships}) chart->categories.push_back(typeName(type.type));
         people.values.push_back(static_cast<double>(type.wrestlers));
@@ -357,7 +324,7 @@ void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
     }
     heading3(out, kBookTypeMeansTitle);
     for (const HtmlChart* chart : {&counts, &ratio, &championships})
-        html_Chart(out, *chart, "引退力士がいないので、グラフはありません。");
+        html_Chart(out, *chart, kBookNoWrestlersChart);
 }
 
 // The bins' starts of a histogram, as its chart labels them.
@@ -370,24 +337,24 @@ std::vector<std::string> binLabels(const BookHistogram& histogram) {
 
 // 身長 against 体重, the book's grid of wrestlers.
 void writeBodyChart(HtmlWriter& out, const RecordsBook& book) {
+    const BookChartWords words = export_ChartWords(kBookBodyChart);
     HtmlGrid grid{.id = "chart-body",
-                  .title = "引退力士の身長と体重",
-                  .description = "引退力士を身長と体重の区間で数えた図。色が濃いほど人数が多い。",
-                  .xTitle = "体重",
-                  .yTitle = "身長",
+                  .title = words.title,
+                  .description = words.description,
+                  .xTitle = book.weight.title,
+                  .yTitle = book.height.title,
                   .xLabels = binLabels(book.weight),
                   .yLabels = binLabels(book.height),
                   .counts = {}};
     grid.counts = book.body.counts;
-    if (book.body.outside > 0)
-        grid.note = "軸の外の " + integer(static_cast<std::int64_t>(book.body.outside)) + " 人は描いていません。";
-    html_GridChart(out, grid, "値がないので、グラフはありません。");
+    if (book.body.outside > 0) grid.note = export_OutsideBodiesNote(book.body.outside);
+    html_GridChart(out, grid, kBookNoData);
 }
 
 void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "distributions", kBookDistributionsTitle);
     if (!book.retiredRead) {
-        line(out, "引退力士の表を書き出していないので、分布はありません。");
+        line(out, kBookNoDistributions);
         html_Raw(out, "</section>\n");
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "export/book_words.h"
 #include "html/views.h"
 
 namespace {
@@ -135,15 +136,8 @@ bool finishTable(void* context, std::uint64_t& rows, int& error) {
     HtmlWriter& out = page.out;
     html_Raw(out, "]</script>\n<p class=\"count\" id=\"");
     html_Raw(out, table.id);
-    html_Raw(out, "-count\" aria-live=\"polite\">全 ");
-    html_Integer(out, static_cast<std::int64_t>(table.rows));
-    html_Raw(out, " 行");
-    if (table.rows > kRowsPerPage) {
-        html_Raw(out, "のうち最初の ");
-        html_Integer(out, static_cast<std::int64_t>(kRowsPerPage));
-        html_Raw(out, " 行（すべての行はスクリプトを有効にすると見られます）");
-    }
-    html_Raw(out, "</p>\n<div class=\"table-wrap\"><table id=\"");
+    html_Wrapped(out, "-count\" aria-live=\"polite\">", export_TableCountLine(table.rows, kRowsPerPage),
+                 "</p>\n<div class=\"table-wrap\"><table id=\"");
     html_Raw(out, table.id);
     html_Raw(out, "\" aria-labelledby=\"");
     html_Raw(out, table.id);

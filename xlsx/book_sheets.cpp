@@ -1,17 +1,18 @@
-// book_sheets.cpp - the records book laid out as sheets: "このブックについて"
-// (first, and open when the workbook opens), "歴代ランキング", "部屋別",
-// "優勝の記録" and "分布", each chart beside the numbers it draws. The
-// figures come worked out from export/ (records_book.h); this file only
-// places them. Rows go down the sheet in order, as libxlsxwriter's
-// constant-memory mode needs: a row once left cannot be written again.
+// book_sheets.cpp - the records book laid out as sheets: 「このブックについて」
+// (first, and open when the workbook opens), 「歴代ランキング」, 「部屋別」,
+// 「優勝の記録」 and 「分布」, each chart beside the numbers it draws. The
+// figures come worked out from export/ (records_book.h) and their words
+// from book_words.h; this file only places them. Rows go down the sheet in
+// order, as libxlsxwriter's constant-memory mode needs: a row once left
+// cannot be written again.
 #include "xlsx/book_sheets.h"
 
+#include "export/book_words.h"
 #include "export/derive.h"
 #include "xlsx/library_internals.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -19,12 +20,11 @@ namespace {
 
 // Rows a chart of the default size takes at scale 1, and a little room.
 constexpr lxw_row_t kChartRows = 16;
-// Bars in the stables' chart.
-constexpr std::size_t kStablesCharted = 10;
 
 struct BookFormats {
-    lxw_format* title;  // a block's title
-    lxw_format* mean;   // averages, one decimal
+    lxw_format* title;   // a block's title
+    lxw_format* mean;    // averages, one decimal
+    lxw_format* decade;  // a decade's first year, shown as its label
 };
 
 // Where the next row of a sheet goes; the row only moves down.
@@ -75,26 +75,19 @@ void headings(Cursor& at, lxw_col_t col, std::span<const char* const> titles) {
     for (const char* title : titles) text(at, col++, title, at.workbook->header);
 }
 
-// A 型 by the game's Japanese name.
-const char* typeTitle(const char* type) {
-    for (const StanceGroup& stance : export_StanceGroups())
-        if (std::strcmp(stance.name, type) == 0) return stance.title;
-    return type;
-}
-
 bool addSheet(XlsxWorkbook& workbook, const char* name, lxw_worksheet*& sheet) {
     sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, name) : nullptr;
     return xlsx_Made(workbook, sheet);
 }
 
 // A chart of `type` titled and with named axes, legend off.
-lxw_chart* newChart(XlsxWorkbook& workbook, std::uint8_t type, const char* title, const char* xAxis, const char* yAxis) {
+lxw_chart* newChart(XlsxWorkbook& workbook, std::uint8_t type, const BookChartWords& words) {
     // The room asked for first lasts the calls that name and shape it, which answer nothing.
     lxw_chart* chart = xlsx_Room(workbook) ? workbook_add_chart(workbook.book, type) : nullptr;
     if (!xlsx_Made(workbook, chart)) return nullptr;
-    chart_title_set_name(chart, title);
-    chart_axis_set_name(chart->x_axis, xAxis);
-    chart_axis_set_name(chart->y_axis, yAxis);
+    chart_title_set_name(chart, words.title.c_str());
+    chart_axis_set_name(chart->x_axis, words.across.c_str());
+    chart_axis_set_name(chart->y_axis, words.up.c_str());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
     return chart;
 }
@@ -139,8 +132,8 @@ bool xlsx_WriteAboutSheet(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Re
         at.row += 2;
     }
     const std::pair<const char*, const std::string*> facts[] = {
-        {"保存スロット", &about.slotTitle}, {"ゲームのフォルダ", &about.game},
-        {"書き出した日時", &about.created}, {"バージョン", &about.version},
+        {kBookSlotFact, &about.slotTitle}, {kBookGameFact, &about.game},
+        {kBookCreatedFact, &about.created}, {kBookVersionFact, &about.version},
     };
     for (const auto& [label, value] : facts) {
         text(at, 0, label, workbook.header);
@@ -170,7 +163,7 @@ namespace {
 
 void writeRanking(Cursor& at, const BookRanking& ranking, lxw_format* title) {
     text(at, 0, ranking.title, title);
-    if (*ranking.note != '\0') text(at, 1, ranking.note);
+    if (!ranking.note.empty()) text(at, 1, ranking.note);
     ++at.row;
     headings(at, 0, kBookRankingColumns);
     const auto first = static_cast<lxw_col_t>(std::size(kBookRankingColumns));
@@ -179,17 +172,17 @@ void writeRanking(Cursor& at, const BookRanking& ranking, lxw_format* title) {
         ++at.row;
         numbers(at, 0, {static_cast<double>(entry.place), static_cast<double>(entry.rikisiID),
                         static_cast<double>(entry.heyaID), static_cast<double>(entry.rank)});
-        text(at, 4, typeTitle(entry.type));
+        text(at, 4, export_StanceTitle(entry.type));
         for (std::size_t v = 0; v < ranking.valueCount; ++v)
             number(at, static_cast<lxw_col_t>(first + v), entry.values[v],
                    ranking.valueKinds[v] == kValueRatio ? at.workbook->ratio : nullptr);
     }
     ++at.row;
     if (ranking.moreTied > 0) {
-        text(at, 0, "ほか " + std::to_string(ranking.moreTied) + " 人が同順位");
+        text(at, 0, export_MoreTiedNote(ranking.moreTied));
         ++at.row;
     } else if (ranking.entries.empty()) {
-        text(at, 0, "該当する力士はいません");
+        text(at, 0, kBookNoneRanked);
         ++at.row;
     }
     ++at.row;  // an empty row before the next block
@@ -212,11 +205,11 @@ bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Book
     headings(at, 0, kBookStableColumns);
     const auto typesAt = static_cast<lxw_col_t>(std::size(kBookStableColumns));
     for (std::size_t t = 0; t < book.types.size(); ++t)
-        text(at, static_cast<lxw_col_t>(typesAt + t), typeTitle(book.types[t]), workbook.header);
+        text(at, static_cast<lxw_col_t>(typesAt + t), export_StanceTitle(book.types[t]), workbook.header);
     const auto chartAt = static_cast<lxw_col_t>(typesAt + book.types.size() + 1);
     const std::size_t charted = static_cast<std::size_t>(
         std::count_if(book.stables.begin(), book.stables.end(), [](const BookStable& s) { return s.championships > 0; }));
-    if (charted == 0) text(at, chartAt, "優勝した力士のいる部屋がないので、グラフはありません。");
+    if (charted == 0) text(at, chartAt, kBookNoStableChart);
     for (const BookStable& stable : book.stables) {
         ++at.row;
         numbers(at, 0, {static_cast<double>(stable.heyaID), static_cast<double>(stable.wrestlers),
@@ -234,19 +227,15 @@ bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Book
     worksheet_freeze_panes(sheet, 1, 0);
     if (charted == 0) return true;
     // The stables come sorted by 優勝回数: the first rows are the chart's.
-    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, "優勝回数の多い部屋（上位10）", "部屋ID", "優勝回数");
-    const auto last = static_cast<lxw_row_t>(std::min(charted, kStablesCharted));
-    if (chart == nullptr || addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, "優勝回数") == nullptr)
+    const BookChartWords words = export_ChartWords(kBookStablesChart);
+    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, words);
+    const auto last = static_cast<lxw_row_t>(std::min(charted, kBookStablesCharted));
+    if (chart == nullptr || addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, words.series.c_str()) == nullptr)
         return false;
     return place(workbook, sheet, 1, chartAt, chart);
 }
 
 // ------------------------------------------------------------ 優勝の記録
-
-// The rank code's column title in 年代別, and its series' name.
-std::string rankTitle(std::int32_t rank) {
-    return "番付" + std::to_string(rank);
-}
 
 bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats,
                        XlsxBookPlaces& places) {
@@ -257,19 +246,18 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     const auto chartAt = static_cast<lxw_col_t>(std::size(kBookDecadeColumns) + champions.ranks.size() + 1);
     auto block = [&](const char* title, std::span<const char* const> columns, bool empty) {
         text(at, 0, title, formats.title);
-        if (at.row == 0 && champions.decades.empty())
-            text(at, chartAt, "優勝力士の記録がないので、グラフはありません。");
+        if (at.row == 0 && champions.decades.empty()) text(at, chartAt, kBookNoChampionsChart);
         ++at.row;
         headings(at, 0, columns);
         if (empty) {
             ++at.row;
-            text(at, 0, "記録はありません");
+            text(at, 0, kBookNoRecords);
         }
     };
     auto blockEnd = [&](std::uint64_t leftOut) {
         ++at.row;
         if (leftOut > 0) {
-            text(at, 0, "ほか " + std::to_string(leftOut) + " 場所（値が多すぎるため省略）");
+            text(at, 0, export_LeftOutNote(leftOut));
             ++at.row;
         }
         ++at.row;
@@ -294,12 +282,12 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     block(kBookDecadesTitle, kBookDecadeColumns, champions.decades.empty());
     const auto ranksAt = static_cast<lxw_col_t>(std::size(kBookDecadeColumns));
     for (std::size_t r = 0; r < champions.ranks.size(); ++r)
-        text(at, static_cast<lxw_col_t>(ranksAt + r), rankTitle(champions.ranks[r].rank), workbook.header);
+        text(at, static_cast<lxw_col_t>(ranksAt + r), export_RankLabel(champions.ranks[r].rank), workbook.header);
     places.decadesFirst = at.row + 1;
     for (const BookDecade& decade : champions.decades) {
         ++at.row;
-        numbers(at, 0, {static_cast<double>(decade.firstYear), static_cast<double>(decade.tournaments),
-                        static_cast<double>(decade.perfect)});
+        number(at, 0, static_cast<double>(decade.firstYear), formats.decade);
+        numbers(at, 1, {static_cast<double>(decade.tournaments), static_cast<double>(decade.perfect)});
         number(at, 3, decade.meanWins, formats.mean);
         for (std::size_t r = 0; r < decade.perRank.size(); ++r)
             number(at, static_cast<lxw_col_t>(ranksAt + r), static_cast<double>(decade.perRank[r]));
@@ -319,11 +307,13 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     if (champions.decades.empty()) return true;
 
     // Champions of each decade, stacked by their rank code.
-    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN_STACKED, "年代ごとの優勝力士（番付別）", "年代", "場所数");
+    lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN_STACKED, export_ChartWords(kBookDecadeRanksChart));
     if (chart == nullptr) return false;
     chart_legend_set_position(chart, LXW_CHART_LEGEND_RIGHT);
+    // The decades by their label, whatever a reader makes of the cells' format.
+    chart_axis_set_num_format(chart->x_axis, export_DecadeNumberFormat().c_str());
     for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
-        const std::string name = rankTitle(champions.ranks[r].rank);
+        const std::string name = export_RankLabel(champions.ranks[r].rank);
         if (addSeries(workbook, chart, kBookChampionsTitle, places.decadesFirst, places.decadesLast, 0,
                       static_cast<lxw_col_t>(ranksAt + r), name.c_str()) == nullptr)
             return false;
@@ -339,10 +329,9 @@ void writeHistogram(Cursor& at, const BookHistogram& histogram, const BookFormat
     const lxw_row_t top = at.row;
     lxw_format* bound = histogram.kind == kValueRatio ? at.workbook->ratio : nullptr;
     text(at, 0, histogram.title, formats.title);
-    if (histogram.counts.empty()) text(at, 4, "データがないので、グラフはありません。");
+    if (histogram.counts.empty()) text(at, 4, kBookNoData);
     ++at.row;
-    const char* columns[] = {"以上", "未満", "人数"};
-    headings(at, 0, columns);
+    headings(at, 0, kBookBinColumns);
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
         ++at.row;
         const double low = histogram.first + histogram.width * static_cast<double>(i);
@@ -351,8 +340,7 @@ void writeHistogram(Cursor& at, const BookHistogram& histogram, const BookFormat
         number(at, 2, static_cast<double>(histogram.counts[i]));
     }
     ++at.row;
-    text(at, 0, "グラフの範囲外: 小さい側 " + std::to_string(histogram.below) + " 人、大きい側 " +
-                    std::to_string(histogram.above) + " 人");
+    text(at, 0, export_OutsideBinsNote(histogram));
     if (!histogram.counts.empty()) charts.emplace_back(top, &histogram);
     at.row = std::max(at.row + 2, top + kChartRows + 2);
 }
@@ -369,12 +357,12 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
     std::uint64_t wrestlers = 0;
     for (const BookTypeMean& mean : book.typeMeans) wrestlers += mean.wrestlers;
     text(at, 0, kBookTypeMeansTitle, formats.title);
-    if (wrestlers == 0) text(at, 4, "データがないので、グラフはありません。");
+    if (wrestlers == 0) text(at, 4, kBookNoWrestlersChart);
     ++at.row;
     headings(at, 0, kBookTypeMeanColumns);
     for (const BookTypeMean& mean : book.typeMeans) {
         ++at.row;
-        text(at, 0, typeTitle(mean.type));
+        text(at, 0, export_StanceTitle(mean.type));
         number(at, 1, static_cast<double>(mean.wrestlers));
         number(at, 2, mean.meanRatio, workbook.ratio);
         number(at, 3, mean.meanChampionships, formats.mean);
@@ -382,11 +370,11 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
     if (!at.written || !widths(workbook, sheet, 0, 3, 13)) return false;
 
     for (const auto& [row, histogram] : histograms) {
-        const std::string title = std::string(histogram->title) + "の分布";
-        const std::string axis = std::string(histogram->title) + "（階級の下限）";
-        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, title.c_str(), axis.c_str(), "人数");
+        const BookChartWords words = export_HistogramWords(*histogram);
+        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, words);
         const auto last = static_cast<lxw_row_t>(row + 1 + histogram->counts.size());
-        if (chart == nullptr || addSeries(workbook, chart, kBookDistributionsTitle, row + 2, last, 0, 2, "人数") == nullptr)
+        if (chart == nullptr ||
+            addSeries(workbook, chart, kBookDistributionsTitle, row + 2, last, 0, 2, words.series.c_str()) == nullptr)
             return false;
         chart_set_series_gap(chart, 10);
         if (histogram->kind == kValueRatio) chart_axis_set_num_format(chart->x_axis, "0.00");
@@ -394,15 +382,16 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
     }
     if (wrestlers == 0) return true;
     // 勝率 and 優勝回数 averaged per 型, side by side.
-    const std::pair<const char*, lxw_col_t> meanCharts[] = {{"型ごとの平均勝率", 2}, {"型ごとの平均優勝回数", 3}};
+    const std::pair<BookChart, lxw_col_t> meanCharts[] = {{kBookTypeRatioChart, 2}, {kBookTypeChampionsChart, 3}};
     lxw_col_t col = 4;
-    for (const auto& [title, values] : meanCharts) {
-        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, title, "型", kBookTypeMeanColumns[values]);
+    for (const auto& [kind, values] : meanCharts) {
+        const BookChartWords words = export_ChartWords(kind);
+        lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, words);
         const auto last = static_cast<lxw_row_t>(means + 1 + book.typeMeans.size());
         lxw_chart_series* series =
             chart == nullptr ? nullptr
                              : addSeries(workbook, chart, kBookDistributionsTitle, means + 2, last, 0, values,
-                                         kBookTypeMeanColumns[values]);
+                                         words.series.c_str());
         if (series == nullptr) return false;
         // The 型 are text, which constant-memory mode has written away:
         // without this a reader would label the bars 1 to 5.
@@ -416,11 +405,14 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
 }  // namespace
 
 bool xlsx_AddBookSheets(XlsxWorkbook& workbook, const RecordsBook& book, XlsxBookPlaces& places) {
-    BookFormats formats{workbook_add_format(workbook.book), workbook_add_format(workbook.book)};
-    if (!xlsx_Made(workbook, formats.title) || !xlsx_Made(workbook, formats.mean)) return false;
+    BookFormats formats{workbook_add_format(workbook.book), workbook_add_format(workbook.book),
+                        workbook_add_format(workbook.book)};
+    if (!xlsx_Made(workbook, formats.title) || !xlsx_Made(workbook, formats.mean) || !xlsx_Made(workbook, formats.decade))
+        return false;
     format_set_bold(formats.title);
     format_set_font_size(formats.title, 12);
     format_set_num_format(formats.mean, "0.0");
+    format_set_num_format(formats.decade, export_DecadeNumberFormat().c_str());
     places = XlsxBookPlaces{};
     if (book.retiredRead &&
         (!addRankingsSheet(workbook, book, formats) || !addStablesSheet(workbook, book, formats)))

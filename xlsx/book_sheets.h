@@ -2,7 +2,7 @@
 // out; these only lay them out) and the about sheet.
 #pragma once
 
-#include "export/records_book.h"
+#include "export/book_words.h"
 #include "xlsx/workbook.h"
 
 // Where the blocks other sheets' charts draw from were written.

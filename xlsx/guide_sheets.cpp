@@ -1,9 +1,11 @@
-// guide_sheets.cpp - the sheets that explain the tables: "列の説明", every
-// column of every table, and "グラフ", the charts a player looks at first.
+// guide_sheets.cpp - the sheets that explain the tables: 「列の説明」, every
+// column of every table, and 「グラフ」, the charts a player looks at first.
+// Their words are the records book's (book_words.h).
 #include "xlsx/workbook.h"
 #include "xlsx/book_sheets.h"
 #include "xlsx/library_internals.h"
 
+#include "export/book_words.h"
 #include "export/derive.h"
 #include "i18n/i18n.h"
 
@@ -36,18 +38,6 @@ bool columnOf(XlsxWorkbook& workbook, const TableDescription& table, ColumnRole 
     return false;
 }
 
-// The number cell of a column the CSV leaves out.
-constexpr const char* kNotInCsv = "CSVなし";
-
-const char* kindName(ValueKind kind) {
-    switch (kind) {
-        case kValueInteger: return "整数";
-        case kValueRatio: return "小数（小数点以下3桁で表示）";
-        case kValueText: return "文字列";
-    }
-    return "";
-}
-
 // Places a chart with its top left at (row, col), scaled from the default 480 x 288 pixels.
 bool place(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, lxw_chart* chart,
            double xScale) {
@@ -67,10 +57,10 @@ bool addChart(XlsxWorkbook& workbook, std::uint8_t type, lxw_chart*& chart, lxw_
     return xlsx_Made(workbook, series);
 }
 
-void name(lxw_chart* chart, const char* title, const char* xAxis, const char* yAxis) {
-    chart_title_set_name(chart, title);
-    chart_axis_set_name(chart->x_axis, xAxis);
-    chart_axis_set_name(chart->y_axis, yAxis);
+void name(lxw_chart* chart, const std::string& title, const std::string& xAxis, const std::string& yAxis) {
+    chart_title_set_name(chart, title.c_str());
+    chart_axis_set_name(chart->x_axis, xAxis.c_str());
+    chart_axis_set_name(chart->y_axis, yAxis.c_str());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
 }
 
@@ -84,7 +74,6 @@ lxw_row_t lastRow(const XlsxSheet& sheet) {
 // them) are written row after row, as constant-memory mode needs.
 constexpr lxw_row_t kTopCharts = 1, kTopNotes = 20, kLowCharts = 22, kLowNotes = 41;
 constexpr lxw_col_t kLeftChart = 3, kRightChart = 12;
-constexpr const char* kNoData = "データがないので、グラフはありません。";
 
 bool writeText(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& text) {
     return xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, col, text.c_str(), nullptr));
@@ -99,9 +88,12 @@ bool addWinsChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBoo
     if (!addChart(workbook, LXW_CHART_LINE, chart, series)) return false;
     chart_series_set_categories(series, kBookChampionsTitle, places.decadesFirst, 0, places.decadesLast, 0);
     chart_series_set_values(series, kBookChampionsTitle, places.decadesFirst, 3, places.decadesLast, 3);
-    chart_series_set_name(series, "平均勝ち数");
+    const BookChartWords words = export_ChartWords(kBookDecadeWinsChart);
+    chart_series_set_name(series, words.series.c_str());
     chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
-    name(chart, "優勝力士の平均勝ち数（年代ごと）", "年代", "平均勝ち数");
+    name(chart, words.title, words.across, words.up);
+    // The decades by their label, whatever a reader makes of the cells' format.
+    chart_axis_set_num_format(chart->x_axis, export_DecadeNumberFormat().c_str());
     const BookAxis& axis = book.champions.meanWinsAxis;
     chart_axis_set_min(chart->y_axis, axis.min);
     chart_axis_set_max(chart->y_axis, axis.max);
@@ -120,7 +112,7 @@ bool writeStanceCounts(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Recor
     if (row == 0)
         return xlsx_Room(workbook) &&
                xlsx_Check(workbook, worksheet_write_string(sheet, 0, 0, table.columns[type].title, workbook.header)) &&
-               xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, "人数", workbook.header));
+               xlsx_Check(workbook, worksheet_write_string(sheet, 0, 1, kBookWrestlersTitle, workbook.header));
     if (row > stances.size()) return true;
     char range[64];
     lxw_rowcol_to_range_abs(range, 1, type, lastRow(retired), type);
@@ -140,14 +132,15 @@ bool addStanceChart(XlsxWorkbook& workbook, lxw_worksheet* sheet) {
     lxw_chart_series* series = nullptr;
     if (!addChart(workbook, LXW_CHART_COLUMN, chart, series)) return false;
     const auto last = static_cast<lxw_row_t>(export_StanceGroups().size());
-    chart_series_set_categories(series, "グラフ", 1, 0, last, 0);
+    chart_series_set_categories(series, kBookChartsTitle, 1, 0, last, 0);
     // The labels are text. libxlsxwriter learns that from the cells, which
     // constant-memory mode has already written away, and would refer to
     // them as numbers; a reader then labels the bars 1 to 5.
     xlsx_SetTextCategories(series);
-    chart_series_set_values(series, "グラフ", 1, 1, last, 1);
-    chart_series_set_name(series, "人数");
-    name(chart, "型ごとの引退力士の人数", "型", "人数");
+    chart_series_set_values(series, kBookChartsTitle, 1, 1, last, 1);
+    const BookChartWords words = export_ChartWords(kBookTypeCountsChart);
+    chart_series_set_name(series, words.series.c_str());
+    name(chart, words.title, words.across, words.up);
     return place(workbook, sheet, kLowCharts, kLeftChart, chart, 1.2);
 }
 
@@ -167,7 +160,7 @@ bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBoo
     chart_series_set_name(series, table.columns[weight].title);
     chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
     chart_series_set_marker_size(series, 4);
-    name(chart, "引退力士の身長と体重", table.columns[height].title, table.columns[weight].title);
+    name(chart, export_ChartWords(kBookBodyChart).title, table.columns[height].title, table.columns[weight].title);
     for (const auto& [axis, bins] : {std::pair{chart->x_axis, &book.height}, std::pair{chart->y_axis, &book.weight}}) {
         chart_axis_set_min(axis, bins->first);
         chart_axis_set_max(axis, bins->first + bins->width * static_cast<double>(bins->counts.size()));
@@ -175,24 +168,18 @@ bool addBodyChart(XlsxWorkbook& workbook, lxw_worksheet* sheet, const RecordsBoo
     return place(workbook, sheet, kLowCharts, kRightChart, chart, 1.2);
 }
 
-std::string outsideNote(const char* what, std::uint64_t count) {
-    return std::string("グラフの範囲外の").append(what).append(": ").append(std::to_string(count));
-}
-
 // Below the columns, after a blank row: the stance names the 型 cells
 // show, each with the word the CSV writes for it and the tokui it stands for.
 bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) {
-    const char* headings[] = {"型の名前", nullptr, "ブックでの表示", "CSV での値", "tokui（得意の型のコード）"};
     bool written = true;
-    for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
-        if (headings[col] != nullptr)
-            written = xlsx_Room(workbook) &&
-                      xlsx_Check(workbook, worksheet_write_string(sheet, row, col, headings[col], workbook.header));
+    for (lxw_col_t col = 0; col < std::size(kBookStanceNamesColumns) && written; ++col) {
+        if (kBookStanceNamesColumns[col] != nullptr)
+            written = xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, col,
+                                                                                         kBookStanceNamesColumns[col],
+                                                                                         workbook.header));
     }
     for (const StanceGroup& stance : export_StanceGroups()) {
-        const std::string tokui = stance.firstTokui == stance.lastTokui
-                                      ? std::to_string(stance.firstTokui)
-                                      : std::to_string(stance.firstTokui) + "〜" + std::to_string(stance.lastTokui);
+        const std::string tokui = export_TokuiRange(stance);
         ++row;
         written = written && xlsx_Room(workbook) &&
                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, stance.title, nullptr)) &&
@@ -203,29 +190,15 @@ bool addStanceNames(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row)
 }
 
 // What each sheet of the workbook holds, for a reader who opens it first.
-constexpr std::pair<const char*, const char*> kSheetGuide[] = {
-    {kBookAboutTitle, "書き出した保存スロット、ゲームのフォルダ、日時、バージョンと、表ごとの行数、"
-                      "書き出しの対象外（ゲームの規則で書き出さない力士）、終わり方。表が途中で止まったときは先頭に「注意」"},
-    {"引退力士", "Rdata.csv と同じ行。勝率の横に勝ち数と負け数（CSV にはない列）"},
-    {"優勝力士", "Ydata.csv と同じ行"},
-    {kBookRankingsTitle, "優勝回数・通算勝ち数・勝率（規定: 300 番以上）・金星・三賞・在位数の歴代順位。"
-                         "20 位までの全員（最大 50 行、同じ値は同順位で力士IDの小さい順）"},
-    {kBookStablesTitle, "部屋ごとの人数、優勝回数、優勝した力士、金星、三賞、平均勝率、平均引退年齢、"
-                        "最多優勝力士と型ごとの人数。優勝回数の多い順。優勝回数上位 10 部屋のグラフつき"},
-    {kBookChampionsTitle, "優勝力士の成績別・番付別・年代別の回数と全勝優勝の一覧。年代ごとの番付別グラフつき"},
-    {kBookDistributionsTitle, "引退年齢・勝率・身長・体重の分布と型ごとの平均。グラフの範囲は値の大半"
-                              "（1〜99 パーセンタイルを少し広げた範囲）で、範囲外の数を添えます"},
-    {"列の説明", "この表: 各列の意味と元の値、型の名前、各シートの内容"},
-    {"グラフ", "型ごとの人数、身長と体重、年代ごとの優勝力士の平均勝ち数"},
-};
-
 bool addSheetGuide(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) {
-    bool written = xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, "シート", workbook.header)) &&
-                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, "内容", workbook.header));
-    for (const auto& [name, contents] : kSheetGuide) {
+    bool written = xlsx_Room(workbook) &&
+                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, kBookSheetGuideColumns[0], workbook.header)) &&
+                   xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, kBookSheetGuideColumns[1], workbook.header));
+    for (const auto& [name, contents] : export_SheetGuide()) {
         ++row;
-        written = written && xlsx_Room(workbook) && xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, name, nullptr)) &&
-                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, contents, nullptr));
+        written = written && xlsx_Room(workbook) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 0, name.c_str(), nullptr)) &&
+                  xlsx_Check(workbook, worksheet_write_string(sheet, row, 2, contents.c_str(), nullptr));
     }
     return written;
 }
@@ -233,10 +206,11 @@ bool addSheetGuide(XlsxWorkbook& workbook, lxw_worksheet* sheet, lxw_row_t row) 
 }  // namespace
 
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
-    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, "列の説明") : nullptr;
+    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, kBookDictionaryTitle) : nullptr;
     if (!xlsx_Made(workbook, sheet)) return false;
-    const char* headings[] = {"表", "番号", "見出し", "列名", "意味", "単位・範囲", "元の値（ファイル、バイト位置）", "種類"};
+    const std::span<const char* const> headings = kBookDictionaryColumns;
     const double widths[] = {10, 6, 12, 18, 36, 22, 34, 16};
+    static_assert(std::size(widths) == std::size(kBookDictionaryColumns));
     bool written = true;
     for (lxw_col_t col = 0; col < std::size(headings) && written; ++col) {
         written = xlsx_Room(workbook) &&
@@ -251,8 +225,8 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
             const ColumnDescription& column = table->columns[i];
             const std::string source = export_ColumnSourceJa(column);
             ++row;
-            const char* texts[] = {table->title, column.inCsv ? nullptr : kNotInCsv, column.title, column.name,
-                                   column.meaning, column.unit, source.c_str(), kindName(column.kind)};
+            const char* texts[] = {table->title, column.inCsv ? nullptr : kBookNotInCsv, column.title, column.name,
+                                   column.meaning, column.unit, source.c_str(), export_KindWords(column.kind)};
             if (column.inCsv)
                 written = xlsx_Room(workbook) &&
                           xlsx_Check(workbook, worksheet_write_number(sheet, row, 1, static_cast<double>(++number), nullptr));
@@ -273,7 +247,7 @@ bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook) {
 bool xlsx_AddChartSheet(XlsxWorkbook& workbook, const RecordsBook& book, const XlsxBookPlaces& places) {
     const XlsxSheet* retired = findSheet(workbook, kRowsRetiredWrestlers);
     const XlsxSheet* champions = findSheet(workbook, kRowsTournaments);
-    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, "グラフ") : nullptr;
+    lxw_worksheet* sheet = xlsx_SheetRoom(workbook) ? workbook_add_worksheet(workbook.book, kBookChartsTitle) : nullptr;
     if (!xlsx_Made(workbook, sheet)) return false;
     // Printed (and made a PDF) as one landscape page.
     worksheet_set_landscape(sheet);
@@ -285,22 +259,18 @@ bool xlsx_AddChartSheet(XlsxWorkbook& workbook, const RecordsBook& book, const X
     bool written = true;
     for (lxw_row_t row = 0; row <= export_StanceGroups().size() && written; ++row) {
         if (retired != nullptr) written = writeStanceCounts(workbook, sheet, book, *retired, row);
-        if (row == 0 && champions != nullptr && !wins) written = written && writeText(workbook, sheet, 0, kLeftChart, kNoData);
+        if (row == 0 && champions != nullptr && !wins) written = written && writeText(workbook, sheet, 0, kLeftChart, kBookNoData);
     }
     if (wins) {
         const BookAxis& axis = book.champions.meanWinsAxis;
         written = written && addWinsChart(workbook, sheet, book, places) &&
-                  writeText(workbook, sheet, kTopNotes, kLeftChart, outsideNote("年代", axis.outside));
+                  writeText(workbook, sheet, kTopNotes, kLeftChart, export_OutsideDecadesNote(axis.outside));
     }
     if (retired == nullptr || !written) return written;
     if (!bodies)
-        return writeText(workbook, sheet, kLowCharts, kLeftChart, kNoData) &&
-               writeText(workbook, sheet, kLowCharts, kRightChart, kNoData);
-    const std::uint64_t outside = book.height.below + book.height.above + book.weight.below + book.weight.above;
+        return writeText(workbook, sheet, kLowCharts, kLeftChart, kBookNoData) &&
+               writeText(workbook, sheet, kLowCharts, kRightChart, kBookNoData);
     return xlsx_Check(workbook, worksheet_set_column(sheet, 0, 1, 12, nullptr)) && addStanceChart(workbook, sheet) &&
            addBodyChart(workbook, sheet, book, *retired) &&
-           writeText(workbook, sheet, kLowNotes, kRightChart,
-                     "グラフの範囲外: 身長 " + std::to_string(book.height.below + book.height.above) + " 人、体重 " +
-                         std::to_string(book.weight.below + book.weight.above) + " 人（のべ " +
-                         std::to_string(outside) + "）");
+           writeText(workbook, sheet, kLowNotes, kRightChart, export_OutsideScatterNote(book.height, book.weight));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/book_words.h"
 #include "export/csv.h"
 #include "export/derive.h"
 #include "export/records_book.h"
@@ -195,7 +196,7 @@ TEST(RecordsBook, RatioRankingTakesThreeHundredBoutsAndShowsWinsAndLosses) {
     };
     const RecordsBook book = bookOf(wrestlers);
     const BookRanking& ranking = rankingOf(book, "勝率");
-    EXPECT_STREQ(ranking.note, "規定: 300 番以上");
+    EXPECT_EQ(ranking.note, "規定: 300 番以上");
     ASSERT_EQ(ranking.valueCount, 3u);
     EXPECT_STREQ(ranking.valueTitles[1], "勝ち数");
     EXPECT_STREQ(ranking.valueTitles[2], "負け数");

@@ -263,7 +263,7 @@ class HandMadeGame(unittest.TestCase):
         rows = rows_of(book["このブックについて"])
         facts = {row[0]: row[1] for row in rows if row and row[0] and row[1] is not None}
         self.assertEqual(facts["保存スロット"], "現在のゲーム")
-        self.assertEqual(facts["ゲームのフォルダ"], self.game)
+        self.assertEqual(facts["ゲームのフォルダー"], self.game)
         self.assertRegex(facts["書き出した日時"], r"^\d{4}-\d\d-\d\d \d\d:\d\d$")
         when = datetime.datetime.strptime(facts["書き出した日時"], "%Y-%m-%d %H:%M")
         self.assertLess(abs((when - self.started).total_seconds()), 600)
@@ -282,6 +282,13 @@ class HandMadeGame(unittest.TestCase):
         self.assertEqual(table[1][:3], ["引退力士", 4, 0])
         self.assertTrue(table[1][3].startswith("途中で止まりました: "), table[1][3])
         self.assertGreater(len(table[1][3]), len("途中で止まりました: "))
+
+    def test_decades_read_as_decades(self):
+        sheet = self.books[0]["優勝の記録"]
+        record = [row[0].value for row in sheet.iter_rows()]
+        first = sheet.cell(record.index("年代別") + 3, 1)
+        self.assertEqual(first.value, 1950)  # a number, for the charts
+        self.assertEqual(first.number_format, '0"年代"')  # shown as 「1950年代」
 
     def test_wins_and_losses_stand_beside_the_ratio(self):
         rows = rows_of(self.books[0]["引退力士"])
@@ -317,7 +324,7 @@ class HandMadeGame(unittest.TestCase):
     def test_an_empty_ranking_says_so(self):
         rows = rows_of(self.books[0]["歴代ランキング"])
         at = [r[0] for r in rows].index("在位数3")
-        self.assertEqual(rows[at + 2][0], "該当する力士はいません")
+        self.assertEqual(rows[at + 2][0], "該当する力士はいません。")
 
     def test_stables_and_the_one_without_a_champion(self):
         rows = rows_of(self.books[0]["部屋別"])
