@@ -2,6 +2,10 @@
 // out from the book's numbers and the rules' constants.
 #include "export/book_words.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 // The one wording of a range of values: "180〜184".
@@ -10,6 +14,25 @@ constexpr const char* kDecadeSuffix = "年代";
 
 std::string count(std::uint64_t value) {
     return std::to_string(value);
+}
+
+// `value` with `decimals` decimals; a value that rounds to zero is "0", never "-0".
+std::string fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "—";
+    if (std::fabs(value) < 0.5 * std::pow(10, -decimals)) value = 0;
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(digits, end);
+}
+
+// The fewest decimals that write `width` exactly (up to a double's error).
+int decimalsOf(double width) {
+    constexpr int kMostDecimals = 12;
+    for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+        const double scaled = width * std::pow(10, decimals);
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) return decimals;
+    }
+    return kMostDecimals;
 }
 
 }  // namespace
@@ -30,6 +53,18 @@ std::string export_DecadeLabel(std::int64_t firstYear) {
 
 std::string export_DecadeNumberFormat() {
     return std::string("0\"") + kDecadeSuffix + "\"";
+}
+
+std::string export_BinLabel(const BookHistogram& histogram, std::size_t bin) {
+    const double low = histogram.first + histogram.width * static_cast<double>(bin);
+    if (histogram.kind == kValueRatio) {
+        // Ratios run on through a bin: its two bounds, as precise as its width.
+        const int decimals = decimalsOf(histogram.width);
+        return fixed(low, decimals) + kRangeSign + fixed(low + histogram.width, decimals);
+    }
+    // Integers: the first and the last the bin holds.
+    if (histogram.width <= 1) return fixed(low, 0);
+    return fixed(low, 0) + kRangeSign + fixed(low + histogram.width - 1, 0);
 }
 
 // ------------------------------------------------------------ notes

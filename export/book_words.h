@@ -82,8 +82,8 @@ constexpr const char* kBookPerfectColumns[] = {"年", "月", "勝ち数", "番�
 // 分布's per-型 block.
 constexpr const char* kBookTypeMeansTitle = "型ごとの平均";
 constexpr const char* kBookTypeMeanColumns[] = {"型", "人数", "平均勝率", "平均優勝回数"};
-// 分布's block of one histogram: its bins' bounds and count.
-constexpr const char* kBookBinColumns[] = {"以上", "未満", "人数"};
+// 分布's block of one histogram: its bins' bounds, their label and count.
+constexpr const char* kBookBinColumns[] = {"以上", "未満", "人数", "区間"};
 
 // The note beside the 勝率 ranking: its rule of kBookRatioMinimumBouts.
 std::string export_RatioRuleNote();
@@ -94,6 +94,10 @@ std::string export_DecadeLabel(std::int64_t firstYear);
 // The spreadsheet number format that shows a decade's first year as
 // export_DecadeLabel words it, the cell keeping the number.
 std::string export_DecadeNumberFormat();
+// Bin `bin` of `histogram`, in the one wording of a bin: the integers it
+// holds ("180〜184", "180" for a bin of one), or for a ratio its bounds
+// ("0.500〜0.502"), with as many decimals as the bin's width needs.
+std::string export_BinLabel(const BookHistogram& histogram, std::size_t bin);
 
 // ------------------------------------------------------------ empty blocks and notes
 

@@ -29,6 +29,26 @@ void number(HtmlWriter& out, double value) {
     html_Raw(out, html_Number(value, 1));
 }
 
+// Every how many of `labels` a category axis `room` pixels long shows: at
+// most `most` of them, and no more than fit side by side at the axes' font
+// size (a Japanese character taken as one em, any other as 0.6).
+std::size_t labelEvery(const std::vector<std::string>& labels, std::size_t most, double room) {
+    constexpr double kFontSize = 11, kGap = 6;
+    double widest = 0;
+    for (const std::string& label : labels) {
+        double width = 0;
+        for (const char c : label) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) width += 0.6 * kFontSize;
+            else if (byte >= 0xC0) width += kFontSize;  // a lead byte: one character
+        }
+        widest = std::max(widest, width);
+    }
+    const std::size_t count = labels.size();
+    const auto fitting = static_cast<std::size_t>(std::ceil(static_cast<double>(count) * (widest + kGap) / room));
+    return std::max<std::size_t>({1, (count + most - 1) / most, fitting});
+}
+
 // A fill or stroke of series `index`.
 const char* colour(std::size_t index) {
     return kColours[index % std::size(kColours)];
@@ -71,9 +91,9 @@ void writeAxes(HtmlWriter& out, const HtmlChart& chart, const Plot& plot) {
         html_Raw(out, html_Number(std::fabs(tick) < step * 1e-9 ? 0 : tick, decimals));
         html_Raw(out, "</text>");
     }
-    // Category labels, thinned to about twenty.
+    // Category labels, thinned to about twenty, fewer when they are long.
     const std::size_t count = chart.categories.size();
-    const std::size_t every = (count + 19) / 20;
+    const std::size_t every = labelEvery(chart.categories, 20, kWidth - kLeft - kRight);
     for (std::size_t i = 0; i < count; i += every) {
         html_Raw(out, "<text x=\"");
         number(out, plot.x(i, count));
@@ -219,16 +239,17 @@ void html_GridChart(HtmlWriter& out, const HtmlGrid& grid, const char* empty) {
         }
     }
     html_Raw(out, "</g><g font-size=\"11\" fill=\"#333\">");
-    const std::size_t everyX = (columns + 9) / 10, everyY = (rows + 9) / 10;
+    // Each label under or beside the middle of its bin's cells.
+    const std::size_t everyX = labelEvery(grid.xLabels, 10, kWidth - kLeft - kRight), everyY = (rows + 9) / 10;
     for (std::size_t x = 0; x < columns; x += everyX) {
-        html_Raw(out, "<text x=\"" + html_Number(kLeft + cellWidth * static_cast<double>(x), 1) + "\" y=\"" +
+        html_Raw(out, "<text x=\"" + html_Number(kLeft + cellWidth * (static_cast<double>(x) + 0.5), 1) + "\" y=\"" +
                           html_Number(kHeight - kBottom + 16, 0) + "\" text-anchor=\"middle\">");
         html_Text(out, grid.xLabels[x]);
         html_Raw(out, "</text>");
     }
     for (std::size_t y = 0; y < rows; y += everyY) {
         html_Raw(out, "<text x=\"" + html_Number(kLeft - 6, 0) + "\" y=\"" +
-                          html_Number(kHeight - kBottom - cellHeight * static_cast<double>(y) + 4, 1) +
+                          html_Number(kHeight - kBottom - cellHeight * (static_cast<double>(y) + 0.5) + 4, 1) +
                           "\" text-anchor=\"end\">");
         html_Text(out, grid.yLabels[y]);
         html_Raw(out, "</text>");

@@ -36,7 +36,7 @@ std::string html_Number(double value, int decimals);
 struct HtmlGrid {
     std::string id, title, description;
     std::string xTitle, yTitle;
-    std::vector<std::string> xLabels, yLabels;  // the bins' starts
+    std::vector<std::string> xLabels, yLabels;  // the bins, as export_BinLabel words them
     std::vector<std::uint64_t> counts;          // yLabels.size() rows of xLabels.size(), the first y first
     std::string note = {};
 };

@@ -279,13 +279,11 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
 }
 
 void writeHistogram(HtmlWriter& out, const BookHistogram& histogram, const char* id) {
-    const bool ratio = histogram.kind == kValueRatio;
     const BookChartWords words = export_HistogramWords(histogram);
     HtmlChart chart = chartOf(id, words);
     HtmlSeries counts{words.series, {}};
     for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
-        chart.categories.push_back(
-            html_Number(histogram.first + histogram.width * static_cast<double>(i), ratio ? 2 : 0));
+        chart.categories.push_back(export_BinLabel(histogram, i));
         counts.values.push_back(static_cast<double>(histogram.counts[i]));
     }
     chart.min = 0;
@@ -327,11 +325,10 @@ void writeTypeCharts(HtmlWriter& out, const RecordsBook& book) {
         html_Chart(out, *chart, kBookNoWrestlersChart);
 }
 
-// The bins' starts of a histogram, as its chart labels them.
+// The bins of a histogram, as its chart labels them.
 std::vector<std::string> binLabels(const BookHistogram& histogram) {
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < histogram.counts.size(); ++i)
-        labels.push_back(html_Number(histogram.first + histogram.width * static_cast<double>(i), 0));
+    for (std::size_t i = 0; i < histogram.counts.size(); ++i) labels.push_back(export_BinLabel(histogram, i));
     return labels;
 }
 

@@ -25,6 +25,7 @@ struct BookFormats {
     lxw_format* title;   // a block's title
     lxw_format* mean;    // averages, one decimal
     lxw_format* decade;  // a decade's first year, shown as its label
+    lxw_format* bin;     // a bin's label, centred clear of the count before it
 };
 
 // Where the next row of a sheet goes; the row only moves down.
@@ -323,7 +324,9 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
 
 // ------------------------------------------------------------ 分布
 
-// A histogram's bins with their chart beside them, or a line saying there is none.
+// A histogram's bins with their chart beside them, or a line saying there
+// is none. Each bin's label is the chart's category, so that narrow bins
+// are told apart on its axis.
 void writeHistogram(Cursor& at, const BookHistogram& histogram, const BookFormats& formats,
                     std::vector<std::pair<lxw_row_t, const BookHistogram*>>& charts) {
     const lxw_row_t top = at.row;
@@ -338,6 +341,7 @@ void writeHistogram(Cursor& at, const BookHistogram& histogram, const BookFormat
         number(at, 0, low, bound);
         number(at, 1, low + histogram.width, bound);
         number(at, 2, static_cast<double>(histogram.counts[i]));
+        text(at, 3, export_BinLabel(histogram, i), formats.bin);
     }
     ++at.row;
     text(at, 0, export_OutsideBinsNote(histogram));
@@ -373,11 +377,13 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
         const BookChartWords words = export_HistogramWords(*histogram);
         lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, words);
         const auto last = static_cast<lxw_row_t>(row + 1 + histogram->counts.size());
-        if (chart == nullptr ||
-            addSeries(workbook, chart, kBookDistributionsTitle, row + 2, last, 0, 2, words.series.c_str()) == nullptr)
-            return false;
+        lxw_chart_series* series =
+            chart == nullptr ? nullptr
+                             : addSeries(workbook, chart, kBookDistributionsTitle, row + 2, last, 3, 2, words.series.c_str());
+        if (series == nullptr) return false;
+        // The labels are text, which constant-memory mode has written away.
+        xlsx_SetTextCategories(series);
         chart_set_series_gap(chart, 10);
-        if (histogram->kind == kValueRatio) chart_axis_set_num_format(chart->x_axis, "0.00");
         if (!place(workbook, sheet, row, 4, chart)) return false;
     }
     if (wrestlers == 0) return true;
@@ -406,13 +412,15 @@ bool addDistributionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, cons
 
 bool xlsx_AddBookSheets(XlsxWorkbook& workbook, const RecordsBook& book, XlsxBookPlaces& places) {
     BookFormats formats{workbook_add_format(workbook.book), workbook_add_format(workbook.book),
-                        workbook_add_format(workbook.book)};
-    if (!xlsx_Made(workbook, formats.title) || !xlsx_Made(workbook, formats.mean) || !xlsx_Made(workbook, formats.decade))
+                        workbook_add_format(workbook.book), workbook_add_format(workbook.book)};
+    if (!xlsx_Made(workbook, formats.title) || !xlsx_Made(workbook, formats.mean) ||
+        !xlsx_Made(workbook, formats.decade) || !xlsx_Made(workbook, formats.bin))
         return false;
     format_set_bold(formats.title);
     format_set_font_size(formats.title, 12);
     format_set_num_format(formats.mean, "0.0");
     format_set_num_format(formats.decade, export_DecadeNumberFormat().c_str());
+    format_set_align(formats.bin, LXW_ALIGN_CENTER);
     places = XlsxBookPlaces{};
     if (book.retiredRead &&
         (!addRankingsSheet(workbook, book, formats) || !addStablesSheet(workbook, book, formats)))

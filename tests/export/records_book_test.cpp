@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,19 @@ TEST(RecordsBook, HeightsOfElevenHundredAndMoreComeOutFiftyInEachFiveWideBin) {
     EXPECT_EQ(book.height.width, 5);
     EXPECT_EQ(book.height.counts, std::vector<std::uint64_t>(20, 50));
     EXPECT_EQ(book.body.outside, 0u);
+}
+
+TEST(RecordsBook, NarrowRatioBinsHaveALabelEach) {
+    // 勝率 from 0.495 to 0.515: bins two thousandths wide, which two
+    // decimals would label alike (「0.50」 over and over).
+    std::vector<Wrestler> wrestlers;
+    for (std::int32_t i = 0; i < 1000; ++i) wrestlers.push_back(Wrestler{.id = i, .wins = 495 + i % 21, .losses = 505 - i % 21});
+    const RecordsBook book = bookOf(wrestlers);
+    ASSERT_DOUBLE_EQ(book.ratio.width, 0.002);
+    std::set<std::string> labels;
+    for (std::size_t i = 0; i < book.ratio.counts.size(); ++i) labels.insert(export_BinLabel(book.ratio, i));
+    EXPECT_EQ(labels.size(), book.ratio.counts.size());
+    EXPECT_EQ(export_BinLabel(book.ratio, 0).find("0.4"), 0u) << export_BinLabel(book.ratio, 0);
 }
 
 TEST(RecordsBook, TheBodyGridCountsEachWrestlerInHisHeightAndWeightBins) {

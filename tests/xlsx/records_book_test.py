@@ -290,6 +290,23 @@ class HandMadeGame(unittest.TestCase):
         self.assertEqual(first.value, 1950)  # a number, for the charts
         self.assertEqual(first.number_format, '0"年代"')  # shown as 「1950年代」
 
+    def test_each_bin_has_a_label_of_its_own_and_the_charts_show_it(self):
+        book = self.books[0]
+        rows = rows_of(book["分布"])
+        for title in ("引退年齢", "勝率", "身長", "体重"):
+            with self.subTest(histogram=title):
+                _, header, bins, _ = block(rows, title, "以上")
+                self.assertEqual(header[3], "区間")
+                labels = [b[3] for b in bins]
+                self.assertEqual(len(set(labels)), len(bins), labels)
+                if title != "勝率":  # integers: the first and last value of each bin
+                    self.assertEqual(labels[0], "%d〜%d" % (bins[0][0], bins[0][1] - 1) if bins[0][1] - bins[0][0] > 1
+                                     else str(bins[0][0]))
+        charts = [c for c in book["分布"]._charts if c.title and "の分布" in str(c.title.tx.rich.p[0].r[0].t)]
+        self.assertEqual(len(charts), 4)
+        for chart in charts:
+            self.assertRegex(chart.series[0].cat.strRef.f, r"^'分布'!\$D\$\d+:\$D\$\d+$")
+
     def test_wins_and_losses_stand_beside_the_ratio(self):
         rows = rows_of(self.books[0]["引退力士"])
         header = rows[0]
