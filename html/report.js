@@ -4,7 +4,9 @@
 // that match. The rows come from each table's JSON block; the first page is
 // already in the document as plain HTML, drawn the same way. A wrestler's
 // rows can be ticked to be compared. What the views (views.js, after this
-// in the same script) share with the tables is in `velkart`.
+// in the same script) share with the tables is in `velkart`. A text
+// column's header may give its values' order (the game's order of the 型),
+// which its sorting and its filter's list follow.
 var velkart = (function () {
   var PAGE = 100;
   // The most wrestlers a comparison shows side by side.
@@ -77,15 +79,37 @@ var velkart = (function () {
     return Array.prototype.map.call(table.tHead.rows[0].cells, function (th, at) {
       var role = th.dataset.role || ROLES[th.dataset.name] || (retired && th.dataset.kind === "int" ? "ability" : "");
       return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, name: th.dataset.name,
-               role: retired ? role : "", at: at, th: th };
+               role: retired ? role : "", at: at, th: th,
+               order: th.dataset.order === undefined ? [] : JSON.parse(th.dataset.order) };
     });
   }
 
+  // A text column's values in order: those its header orders first, in
+  // that order, then any other as Japanese sorts it.
+  function textOrder(column, values) {
+    var place = new Map(column.order.map(function (value, index) { return [value, index]; }));
+    return values.slice().sort(function (a, b) {
+      var x = place.has(a) ? place.get(a) : place.size, y = place.has(b) ? place.get(b) : place.size;
+      return x !== y ? x - y : a.localeCompare(b, "ja");
+    });
+  }
+
+  // Each value of a text column of `rows` by its place in textOrder, worked
+  // out once for the column.
+  function textPlaces(column, rows) {
+    if (!column.places) {
+      var distinct = Array.from(new Set(rows.map(function (row) { return String(row[column.at]); })));
+      column.places = new Map(textOrder(column, distinct).map(function (value, index) { return [value, index]; }));
+    }
+    return column.places;
+  }
+
   // The order of `order` (row numbers into `rows`) by the value at `at`:
-  // ascending, or descending, NaN last whichever way, ties in row order.
-  function sortRows(rows, order, at, kind, descending) {
+  // ascending, or descending, NaN last whichever way, ties in row order; a
+  // text column by `places` (textPlaces) when given.
+  function sortRows(rows, order, at, kind, descending, places) {
     var sign = descending ? -1 : 1;
-    var keys = rows.map(function (row) { return cellKey(kind, row[at]); });
+    var keys = rows.map(function (row) { return places ? places.get(String(row[at])) : cellKey(kind, row[at]); });
     order.sort(function (a, b) {
       var x = keys[a], y = keys[b];
       var xNone = x !== x, yNone = y !== y;  // NaN: last, whichever way
@@ -123,7 +147,8 @@ var velkart = (function () {
 
     function resort() {
       var c = state.sortColumn;
-      sortRows(rows, state.order, columns[c].at, columns[c].kind, state.descending);
+      var places = columns[c].kind === "text" ? textPlaces(columns[c], rows) : null;
+      sortRows(rows, state.order, columns[c].at, columns[c].kind, state.descending, places);
       heads.forEach(function (th, index) {
         if (index === c) th.setAttribute("aria-sort", state.descending ? "descending" : "ascending");
         else th.removeAttribute("aria-sort");
@@ -331,9 +356,8 @@ var velkart = (function () {
           var text = cellText(column.kind, row[c]);
           tally.set(text, (tally.get(text) || 0) + 1);
         });
-        var values = Array.from(tally.keys()).sort(function (a, b) {
-          return column.kind === "text" ? a.localeCompare(b, "ja") : Number(a) - Number(b);
-        });
+        var values = column.kind === "text" ? textOrder(column, Array.from(tally.keys()))
+          : Array.from(tally.keys()).sort(function (a, b) { return Number(a) - Number(b); });
         var select = element("select", { id: id + "-filter-" + place, "aria-label": column.title + "で絞り込む" });
         select.appendChild(element("option", { value: "" }, "すべて"));
         values.forEach(function (value) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/book_words.h"
+#include "export/derive.h"
 #include "html/views.h"
 
 namespace {
@@ -114,6 +115,18 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     return html_Flush(page.out, kFlushAt);
 }
 
+// The game's order of the names a text column shows (the 型, by their
+// Japanese names), as a JSON list the script sorts and lists them by.
+std::string textOrder() {
+    HtmlWriter list{nullptr, "[", 0};
+    for (const StanceGroup& stance : export_StanceGroups()) {
+        if (list.buffer.size() > 1) html_Raw(list, ",");
+        html_JsonString(list, stance.title);
+    }
+    html_Raw(list, "]");
+    return list.buffer;
+}
+
 // The table's header: each title as the workbook's, its CSV name and
 // meaning on hover, and what the script needs to sort, filter and show it
 // (its CSV name again, by which the views know a column's role).
@@ -122,6 +135,7 @@ void writeHeader(HtmlWriter& out, const TableDescription& table) {
     for (const ColumnDescription& column : table.columns) {
         html_Wrapped(out, "<th scope=\"col\" data-name=\"", column.name, "\" data-kind=\"");
         html_Raw(out, kindName(column.kind));
+        if (column.kind == kValueText) html_Wrapped(out, "\" data-order=\"", textOrder(), "");
         html_Raw(out, filteredByChoice(column) ? "\" data-filter=\"choice" : "\" data-filter=\"range");
         html_Wrapped(out, "\" title=\"", column.name, ": ");
         html_Text(out, column.meaning);

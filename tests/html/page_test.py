@@ -37,6 +37,8 @@ SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
 STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu": "左四つ", "sotoyotu": "外四つ",
                 "morozasi": "もろ差し"}
+# The game's order of the stances, which the page's lists and sorting follow.
+STANCE_ORDER = ["突き押し", "右四つ", "左四つ", "外四つ", "もろ差し"]
 # A game folder whose name is markup: it must show as text and run nothing.
 HOSTILE_NAME = "<img src=x onerror=\"window.__x=1\">&\"'"
 # Enough rows for a few pages of each table.
@@ -204,6 +206,23 @@ class PageTest(unittest.TestCase):
                ).select_by_value("右四つ")
         self.assertIn("該当 %s 行" % format(len(matching), ","), self.count_text("retired"))
         self.assertEqual(self.cells("retired"), [shown(header, row) for row in matching[:100]])
+
+    def test_stances_are_listed_and_sorted_in_the_games_order(self):
+        self.open(0)
+        header, rows = self.expected(0, "Rdata")
+        column = header.index("type")
+        self.driver.find_element(By.CSS_SELECTOR, "#retired-section details.filters summary").click()
+        select = Select(self.driver.find_element(By.ID, "retired-filter-%d" % self.page_column("retired", "type")))
+        listed = [option.get_attribute("value") for option in select.options][1:]
+        self.assertEqual(listed, [name for name in STANCE_ORDER if name in {STANCE_NAMES[r[column]] for r in rows}])
+        th, button = self.header_button("retired", "型")
+        button.click()
+        self.assertEqual(th.get_attribute("aria-sort"), "ascending")
+        order = sorted(rows, key=lambda r: STANCE_ORDER.index(STANCE_NAMES[r[column]]))  # stable: then as written
+        self.assertEqual(self.cells("retired"), [shown(header, row) for row in order[:100]])
+        button.click()
+        order = sorted(rows, key=lambda r: -STANCE_ORDER.index(STANCE_NAMES[r[column]]))
+        self.assertEqual(self.cells("retired"), [shown(header, row) for row in order[:100]])
 
     def test_a_range_and_the_id_search_narrow_the_rows(self):
         self.open(0)
