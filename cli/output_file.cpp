@@ -129,7 +129,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
             std::string reason;
             run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how, reason);
             run.fragment = cli_FragmentBytes(options, slot, *table, run.out);
-            if (book != nullptr) export_BookTableEnded(*book, *table, run.out, reason);
+            if (book != nullptr) export_BookTableEnded(*book, *table, run.out);
             if (std::string fault = format.fault(writer); !fault.empty()) run.how = fault;
             anyPart = anyPart || hasPart(run.out);
             if (hasPart(run.out) && run.code == kExitFileFailed) {

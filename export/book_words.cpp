@@ -1,8 +1,10 @@
-// book_words.cpp - the records book's words: the labels and notes worked
-// out from the book's numbers and the rules' constants.
+// book_words.cpp - the records book's words: the labels, notes and endings
+// worked out from the book's numbers and the rules' constants, and the
+// system's errors in Japanese for the documents.
 #include "export/book_words.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -35,7 +37,104 @@ int decimalsOf(double width) {
     return kMostDecimals;
 }
 
+// An input file's record, numbered from 1, at `offset` bytes into it.
+std::uint64_t recordAt(const ExportOutcome& outcome) {
+    return outcome.offset / export_InputFile(outcome.file).recordSize + 1;
+}
+
+// Why an input did not open: the file's own state where the error tells
+// it (the reader fails a folder or a pipe with EISDIR or EINVAL itself).
+std::string openFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return "ファイルがありません";
+        case EISDIR:
+        case EINVAL: return "通常のファイルではありません";
+        default: return export_SystemErrorJa(error);
+    }
+}
+
+// How a table that was read stopped, without the rows it still wrote.
+std::string stopOf(const TableDescription& table, const ExportOutcome& outcome) {
+    const std::string file = export_InputFile(outcome.file).name;
+    const std::string record = count(recordAt(outcome));
+    switch (outcome.status) {
+        case kExportWriteFailed: return "書き込めませんでした（" + export_SystemErrorJa(outcome.error) + "）";
+        case kExportQuit: return "中断しました";
+        case kExportInputFailed:
+        case kExportOutputFailed:
+        case kExportFinished: break;
+    }
+    if (outcome.last == kRecordCut) return file + " の " + record + " 件目のレコードが途切れています";
+    if (outcome.last == kRecordFailed)
+        return file + " の " + record + " 件目を読めません（" +
+               (outcome.error != 0 ? export_SystemErrorJa(outcome.error) : std::string("読み込みエラー")) + "）";
+    const std::string first = export_InputFile(table.inputs.front()).name;
+    if (outcome.reason == kEndIdMismatch)
+        return record + " 件目で " + first + " と " + file + " の力士IDが食い違っています";
+    return file + " が " + first + " より先に終わっています（" + record + " 件目がありません）";
+}
+
 }  // namespace
+
+// ------------------------------------------------------------ about
+
+bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome) {
+    return outcome.status == kExportFinished &&
+           (outcome.last == kRecordCut || outcome.last == kRecordFailed || !export_IsNormalEnd(table, outcome.reason));
+}
+
+std::string export_BookEnding(const BookTable& table) {
+    const ExportOutcome& outcome = table.outcome;
+    if (!table.ran) return "読みませんでした（書き出す表に選ばれていません）";
+    if (!table.read) {
+        if (outcome.status == kExportInputFailed)
+            return std::string("読めませんでした: ") + export_InputFile(outcome.file).name + " を開けません（" +
+                   openFailure(outcome.error) + "）";
+        return "書き出せませんでした（" + export_SystemErrorJa(outcome.error) + "）";
+    }
+    if (!table.stoppedEarly) return "最後まで読みました";
+    const std::string written = outcome.rows == 0 ? "書き出した行はありません。"
+                                                  : "それまでの " + count(outcome.rows) + " 行を書き出しました。";
+    return "途中で止まりました: " + stopOf(*table.table, outcome) + "。" + written;
+}
+
+std::string export_BookWarning(std::span<const BookTable> tables) {
+    std::string stopped;
+    for (const BookTable& table : tables) {
+        if (!table.stoppedEarly) continue;
+        if (!stopped.empty()) stopped += "と";
+        stopped += table.table->title;
+    }
+    if (stopped.empty()) return "";
+    return "注意: " + stopped + "の表は途中で止まりました。書き出した行と集計は、止まるまでに読んだ分だけです。";
+}
+
+std::string export_SystemErrorJa(int error) {
+    switch (error) {
+        case 0: return "原因はわかりません";
+        case ENOENT: return "ファイルがありません";
+        case ENOTDIR: return "フォルダーがありません";
+        case EISDIR: return "フォルダーです";
+        case EACCES: return "アクセスが許可されていません";
+        case EPERM: return "操作が許可されていません";
+        case EBUSY: return "ほかのプログラムが使っています";
+        case EEXIST: return "すでにあります";
+        case EIO: return "入出力エラー";
+        case ENOSPC: return "ディスクの空きがありません";
+#ifdef EDQUOT
+        case EDQUOT: return "ディスクの割り当てを使い切りました";
+#endif
+        case EFBIG: return "ファイルが大きすぎます";
+        case EROFS: return "書き込みのできないディスクです";
+        case ENAMETOOLONG: return "名前が長すぎます";
+        case EMFILE:
+        case ENFILE: return "開いているファイルが多すぎます";
+        case ENOMEM: return "メモリが足りません";
+        case EINVAL: return "正しくない指定です";
+        default: return "エラー番号 " + std::to_string(error);
+    }
+}
 
 // ------------------------------------------------------------ titles and labels
 

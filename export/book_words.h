@@ -2,7 +2,8 @@
 // document alike: the workbook and the page read each sheet, block, column
 // and chart title, empty-state sentence, note, label and ending here, and
 // only lay them out. Notes that state a rule are built from the rule's
-// constant.
+// constant; an outcome is worded here from the ExportOutcome itself, never
+// from the console's words, so a document reads the same in any language.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +40,17 @@ constexpr const char* kBookVersionFact = "バージョン";
 // The about block's table, one row per table.
 constexpr const char* kBookAboutColumns[] = {"表", "行数", "書き出しの対象外", "終わり方"};
 
-// 終わり方 of a table that was not written.
-constexpr const char* kBookNotWritten = "書き出していません";
+// True when an export of `table` that ran to an end stopped before its first input's end.
+bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome);
+// 終わり方: how the table ended, or why it was not read, in Japanese: the
+// input by its file name, the record, and the rows still written.
+std::string export_BookEnding(const BookTable& table);
+// The line a document opens with when a table stopped early ("注意: ...",
+// naming each such table); empty when every table read was read to its end.
+std::string export_BookWarning(std::span<const BookTable> tables);
+// What the system error `error` (an errno) means, in Japanese; a number
+// without a wording of its own is named by its number.
+std::string export_SystemErrorJa(int error);
 
 // ------------------------------------------------------------ titles
 

@@ -388,17 +388,12 @@ BookBodyGrid bodyGridOf(const BookState& book, const BookHistogram& height, cons
     return grid;
 }
 
-std::string endingOf(const BookTable& table, const std::string& ending) {
-    if (!table.read) return ending.empty() ? "読みませんでした" : "読めませんでした: " + ending;
-    return table.stoppedEarly ? "途中で止まりました: " + ending : "最後まで読みました";
-}
-
 }  // namespace
 
 BookState* export_BookStart() {
     BookState* book = new BookState;
     for (const TableDescription* table : export_Tables())
-        book->tables.push_back(BookTable{table, false, 0, 0, false, endingOf(BookTable{}, "")});
+        book->tables.push_back(BookTable{.table = table});
     // The 型 words in the order of the techniques they group.
     for (const StanceGroup& stance : export_StanceGroups()) book->types.push_back(stance.name);
     book->typeSums.resize(book->types.size());
@@ -410,15 +405,13 @@ RowSink export_BookSink(BookState& book, const RowSink& format) {
     return export_TeeSink(book.tee);
 }
 
-void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome,
-                           const std::string& ending) {
+void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome) {
     for (BookTable& about : book.tables) {
         if (about.table != &table) continue;
+        about.ran = true;
         about.read = outcome.status != kExportInputFailed && outcome.status != kExportOutputFailed;
-        about.rows = outcome.rows;
-        about.skipped = outcome.skipped;
         about.stoppedEarly = about.read && (outcome.status != kExportFinished || export_StoppedEarly(table, outcome));
-        about.ending = endingOf(about, ending);
+        about.outcome = outcome;
     }
 }
 
@@ -431,14 +424,7 @@ RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
                         histogramOf(book.weight, kBookWeightTitle, kValueInteger, 1), {}, {}};
     results.about.tables = book.tables;
     results.body = bodyGridOf(book, results.height, results.weight);
-    std::string stopped;
-    for (const BookTable& table : book.tables) {
-        if (!table.stoppedEarly) continue;
-        if (!stopped.empty()) stopped += "と";
-        stopped += table.table->title;
-    }
-    if (!stopped.empty())
-        results.about.warning = "注意: " + stopped + "の表は途中で止まりました。書き出した行と集計は、止まるまでに読んだ分だけです。";
+    results.about.warning = export_BookWarning(book.tables);
     for (std::size_t t = 0; t < book.types.size(); ++t) {
         const TypeSums& sums = book.typeSums[t];
         results.typeMeans.push_back(BookTypeMean{book.types[t], sums.wrestlers, meanOf(sums.ratioSum, sums.ratioCount),
@@ -450,9 +436,4 @@ RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
 
 void export_BookDiscard(BookState* book) {
     delete book;
-}
-
-bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome) {
-    return outcome.status == kExportFinished &&
-           (outcome.last == kRecordCut || outcome.last == kRecordFailed || !export_IsNormalEnd(table, outcome.reason));
 }

@@ -33,16 +33,18 @@ constexpr std::size_t kBookRankingRows = 50;
 
 // ------------------------------------------------------------ about
 
-// How one table of the slot went.
+// How one table of the slot went: the outcome itself, which every document
+// words in Japanese (book_words.h) whatever the console's language.
 struct BookTable {
     const TableDescription* table = nullptr;
-    bool read = false;           // its export ran (inputs opened, sink begun); false: no sheet of it
-    std::uint64_t rows = 0;      // 行数: the rows written
-    std::uint64_t skipped = 0;   // 書き出しの対象外: whole, matching pairs the export rule left out
-    bool stoppedEarly = false;   // it ended before its first input's end (a cut record, a
+    bool ran = false;            // its export was run (it was asked for)
+    bool read = false;           // it ran and its inputs opened and its sink began; false: no sheet of it
+    bool stoppedEarly = false;   // read, and it ended before its first input's end (a cut record, a
                                  // shorter career file, wrestler IDs that differ)
-    std::string ending;          // 終わり方: "最後まで読みました", or "途中で止まりました: " and the
-                                 // command's own words for the end
+    // As the export answered: the rows written (行数), the pairs its rule
+    // left out (書き出しの対象外), and the input, record and error it ended
+    // or failed at.
+    ExportOutcome outcome = {};
 };
 
 struct BookAbout {
@@ -53,8 +55,8 @@ struct BookAbout {
     std::time_t when = 0;    // the same moment, for a format's own record of it (a file's properties)
     std::string version;     // the program's version
     std::vector<BookTable> tables;  // in the order of export_Tables(), every table, read or not
-    // The line the about sheet opens with when a table stopped early
-    // ("注意: ..."); empty when every table read was read to its end.
+    // The line the about block opens with when a table stopped early
+    // (export_BookWarning: "注意: ..."); empty when every table read was read to its end.
     std::string warning;
 };
 
@@ -199,15 +201,10 @@ BookState* export_BookStart();
 // The sink that hands each row to `format` and, once it took it, to the
 // book. `format` must outlive the export.
 RowSink export_BookSink(BookState& book, const RowSink& format);
-// Notes how a table's export ended; `ending` is the end as the command
-// words it, shown after "途中で止まりました: " when the table stopped early.
-void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome,
-                           const std::string& ending);
+// Notes how a table's export ended, as `outcome` says.
+void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome);
 // Works out the results, with `about`'s slot, game, created and version as
 // given, and frees the book.
 RecordsBook export_BookFinish(BookState* book, const BookAbout& about);
 // Frees a book without results.
 void export_BookDiscard(BookState* book);
-
-// True when an export of `table` that ran to an end stopped before its first input's end.
-bool export_StoppedEarly(const TableDescription& table, const ExportOutcome& outcome);

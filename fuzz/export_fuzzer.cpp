@@ -465,7 +465,7 @@ void checkRecordsBook(const SlotFiles& files) {
     for (const TableDescription* table : export_Tables()) {
         const ExportOutcome out =
             export_WriteTable(*table, files.slot, "..", export_BookSink(*state, discardingSink()), ExportProgress{});
-        export_BookTableEnded(*state, *table, out, "");
+        export_BookTableEnded(*state, *table, out);
     }
     const RecordsBook book = export_BookFinish(state, BookAbout{});
     for (const BookRanking& ranking : book.rankings) {

@@ -84,10 +84,10 @@ void writeAbout(HtmlWriter& out, const BookAbout& about) {
     html_Raw(out, "</tr></thead><tbody>\n");
     for (const BookTable& table : about.tables) {
         html_Wrapped(out, "<tr><th scope=\"row\">", table.table->title, "</th><td>");
-        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.rows));
+        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.outcome.rows));
         html_Raw(out, "</td><td>");
-        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.skipped));
-        html_Wrapped(out, "</td><td class=\"t\">", table.read ? table.ending : kBookNotWritten, "</td></tr>\n");
+        if (table.read) html_Integer(out, static_cast<std::int64_t>(table.outcome.skipped));
+        html_Wrapped(out, "</td><td class=\"t\">", export_BookEnding(table), "</td></tr>\n");
     }
     html_Raw(out, "</tbody></table>\n</section>\n");
 }

@@ -147,10 +147,10 @@ bool xlsx_WriteAboutSheet(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Re
         ++at.row;
         text(at, 0, table.table->title);
         if (table.read) {
-            number(at, 1, static_cast<double>(table.rows));
-            number(at, 2, static_cast<double>(table.skipped));
+            number(at, 1, static_cast<double>(table.outcome.rows));
+            number(at, 2, static_cast<double>(table.outcome.skipped));
         }
-        text(at, 3, table.ending);
+        text(at, 3, export_BookEnding(table));
     }
     worksheet_activate(sheet);
     rows = at.rowsWithCells;

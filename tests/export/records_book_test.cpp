@@ -493,7 +493,7 @@ RecordsBook exportThroughBook(SaveSlot slot, std::vector<std::string>& csv) {
         const ExportPaths paths{.game = "..", .output = table->fileName, .stream = nullptr};
         const ExportOutcome out =
             export_WriteTable(*table, slot, "..", export_BookSink(*book, export_CsvSink(file, paths)), ExportProgress{});
-        export_BookTableEnded(*book, *table, out, std::string("the end of ") + table->name);
+        export_BookTableEnded(*book, *table, out);
         csv.push_back(fixture_ReadFile(table->fileName));
     }
     BookAbout about;
@@ -515,16 +515,18 @@ TEST(RecordsBook, AboutCountsRowsPairsLeftOutAndHowEachTableEnded) {
     const BookTable& retired = book.about.tables[0];
     EXPECT_EQ(retired.table, &kRdataTable);
     EXPECT_TRUE(retired.read);
-    EXPECT_EQ(retired.rows, 3u);
-    EXPECT_EQ(retired.skipped, 2u);
+    EXPECT_EQ(retired.outcome.rows, 3u);
+    EXPECT_EQ(retired.outcome.skipped, 2u);
     EXPECT_TRUE(retired.stoppedEarly);
-    EXPECT_EQ(retired.ending, "途中で止まりました: the end of Rdata");
+    EXPECT_EQ(export_BookEnding(retired),
+              "途中で止まりました: r_kiroku.dat が retirerikisi.dat より先に終わっています（6 件目がありません）。"
+              "それまでの 3 行を書き出しました。");
     const BookTable& champions = book.about.tables[1];
     EXPECT_TRUE(champions.read);
-    EXPECT_EQ(champions.rows, 0u);
-    EXPECT_EQ(champions.skipped, 0u);
+    EXPECT_EQ(champions.outcome.rows, 0u);
+    EXPECT_EQ(champions.outcome.skipped, 0u);
     EXPECT_FALSE(champions.stoppedEarly);
-    EXPECT_EQ(champions.ending, "最後まで読みました");
+    EXPECT_EQ(export_BookEnding(champions), "最後まで読みました");
     EXPECT_TRUE(book.about.warning.starts_with("注意")) << book.about.warning;
     EXPECT_NE(book.about.warning.find("引退力士"), std::string::npos);
 
@@ -543,10 +545,11 @@ TEST(RecordsBook, ATableWholeOrMissingSaysSo) {
     std::vector<std::string> csv;
     const RecordsBook book = exportThroughBook(0, csv);
     EXPECT_EQ(book.about.slotTitle, "現在のゲーム");
-    EXPECT_EQ(book.about.tables[0].ending, "最後まで読みました");
+    EXPECT_EQ(export_BookEnding(book.about.tables[0]), "最後まで読みました");
     EXPECT_FALSE(book.about.tables[0].stoppedEarly);
     EXPECT_FALSE(book.about.tables[1].read);
-    EXPECT_EQ(book.about.tables[1].ending, "読めませんでした: the end of Ydata");
+    EXPECT_EQ(export_BookEnding(book.about.tables[1]),
+              "読めませんでした: rekidai_yuushourikisi.dat を開けません（ファイルがありません）");
     EXPECT_TRUE(book.about.warning.empty());
     EXPECT_FALSE(book.champions.read);
 }

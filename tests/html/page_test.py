@@ -14,6 +14,7 @@ import decimal
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -110,8 +111,10 @@ class PageTest(unittest.TestCase):
         cls.game = os.path.join(cls.work, HOSTILE_NAME)
         make_game(cls.game, "--wrestlers", str(WRESTLERS), "--champions", str(CHAMPIONS))
         cls.output = os.path.join(cls.work, "pages")
+        # In English: the page speaks Japanese whatever the user's language.
         result = subprocess.run([COMMAND, "--game", cls.game, "--format", "html", "--output", cls.output],
-                                capture_output=True, text=True, timeout=300)
+                                capture_output=True, text=True, timeout=300,
+                                env=dict(os.environ, LC_ALL="C", LANG="C", LANGUAGE=""))
         # Some slots of the game stop early on purpose: exit code 3.
         assert result.returncode == 3, result.stderr
         # The workbook of the first slot, whose column titles the views take.
@@ -223,6 +226,27 @@ class PageTest(unittest.TestCase):
         button.click()
         order = sorted(rows, key=lambda r: -STANCE_ORDER.index(STANCE_NAMES[r[column]]))
         self.assertEqual(self.cells("retired"), [shown(header, row) for row in order[:100]])
+
+    def test_the_about_section_words_each_end_in_japanese_with_the_file_by_name(self):
+        # Run under LANG=C (setUpClass): slot 3's identifiers disagree part
+        # way, slot 5's career file ends first.
+        cases = {3: "途中で止まりました: %d 件目で retirerikisi.dat と r_kiroku.dat の力士IDが食い違っています。",
+                 5: "途中で止まりました: r_kiroku.dat が retirerikisi.dat より先に終わっています（%d 件目がありません）。"}
+        for slot, start in cases.items():
+            with self.subTest(slot=slot):
+                self.open(slot)
+                row = self.driver.find_element(By.CSS_SELECTOR, "#about table.about tbody tr")
+                cells = [c.text for c in row.find_elements(By.CSS_SELECTOR, "th, td")]
+                self.assertEqual(cells[0], "引退力士")
+                found = re.fullmatch(r"途中で止まりました: .*?(\d+) 件目.*それまでの (\d+) 行を書き出しました。", cells[3])
+                self.assertIsNotNone(found, cells[3])
+                self.assertEqual(cells[3].split("それまで")[0], start % int(found.group(1)))
+                self.assertEqual(int(found.group(2)), len(self.expected(slot, "Rdata")[1]))
+                self.assertEqual(cells[1], found.group(2))
+                about = self.driver.find_element(By.ID, "about").text.replace(self.game, "")
+                for name in ("retirerikisi.dat", "r_kiroku.dat", "rekidai_yuushourikisi.dat", "力士ID", "Velkart736"):
+                    about = about.replace(name, "")
+                self.assertEqual(re.findall(r"[A-Za-z]", about), [], about)
 
     def test_a_range_and_the_id_search_narrow_the_rows(self):
         self.open(0)

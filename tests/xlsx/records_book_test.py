@@ -84,8 +84,15 @@ def passed_rows(layout):
     return rows
 
 
-def export(*args):
-    return subprocess.run([COMMAND, *args], capture_output=True, text=True, timeout=600)
+def export(*args, env=None):
+    return subprocess.run([COMMAND, *args], capture_output=True, text=True, timeout=600, env=env)
+
+
+def latin_outside_names(text):
+    """The Latin letters of a document's text once the input files' names and 力士ID are taken out."""
+    for name in ("retirerikisi.dat", "r_kiroku.dat", "rekidai_yuushourikisi.dat", "力士ID"):
+        text = text.replace(name, "")
+    return re.findall(r"[A-Za-z]", text)
 
 
 def rows_of(sheet):
@@ -282,6 +289,27 @@ class HandMadeGame(unittest.TestCase):
         self.assertEqual(table[1][:3], ["引退力士", 4, 0])
         self.assertTrue(table[1][3].startswith("途中で止まりました: "), table[1][3])
         self.assertGreater(len(table[1][3]), len("途中で止まりました: "))
+
+    def test_the_about_sheet_is_japanese_whatever_the_language(self):
+        # Under LANG=C the console speaks English; the workbook still words
+        # how slot 1 ended in Japanese, its file by name, with the record
+        # and the rows written.
+        out = os.path.join(self.work, "lang-c")
+        os.mkdir(out)
+        env = dict(os.environ, LC_ALL="C", LANG="C", LANGUAGE="")
+        result = export("--game", self.game, "--slot", "save1", "--format", "xlsx", "--output", out, env=env)
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn("stopped early", result.stderr)
+        rows = rows_of(openpyxl.load_workbook(os.path.join(out, "velkart736-save1.xlsx"))["このブックについて"])
+        self.assertTrue(rows[0][0].startswith("注意: 引退力士の表は途中で止まりました"), rows[0])
+        table = rows[[r[0] for r in rows].index("表"):]
+        ending = table[1][3]
+        self.assertEqual(ending, "途中で止まりました: r_kiroku.dat が retirerikisi.dat より先に終わっています"
+                                 "（5 件目がありません）。それまでの 4 行を書き出しました。")
+        for row in rows:
+            for value in row:
+                if isinstance(value, str) and value != self.game:
+                    self.assertEqual(latin_outside_names(value), [], value)
 
     def test_decades_read_as_decades(self):
         sheet = self.books[0]["優勝の記録"]
