@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -286,10 +288,43 @@ void staged_RemoveFile(const NativePath& path) {
     ::unlink(path.c_str());
 }
 
-void staged_RemoveFolder(const NativePath& folder, bool) {
-    // A library's temporary files in a staged folder have no name from the
-    // moment they are made, so at the process's end it holds no more than
-    // the output, removed before it.
+namespace {
+
+// Removes every name in `folder` with the bare system calls a signal
+// handler may make (getdents64, unlinkat: no malloc, as readdir may), over
+// a few passes, since a folder read while names go may skip some.
+void emptyFolderInHandler(const char* folder) {
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd == -1) return;
+    // A linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), then the name.
+    constexpr std::size_t kLengthAt = 16, kNameAt = 19;
+    alignas(8) char records[4096];
+    for (int pass = 0; pass < 8; ++pass) {
+        bool removed = false;
+        ::lseek(fd, 0, SEEK_SET);
+        for (long got; (got = ::syscall(SYS_getdents64, fd, records, sizeof records)) > 0;) {
+            for (long at = 0; at < got;) {
+                unsigned short length = 0;
+                std::memcpy(&length, records + at + kLengthAt, sizeof length);
+                const char* name = records + at + kNameAt;
+                const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+                if (!dots && ::unlinkat(fd, name, 0) == 0) removed = true;
+                if (length == 0) break;
+                at += length;
+            }
+        }
+        if (!removed) break;
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void staged_RemoveFolder(const NativePath& folder, bool atProcessEnd) {
+    // A library's temporary file has a name only from its creation to its
+    // unlinking, a moment a signal may still fall in: at the process's end
+    // the folder is emptied of whatever it holds first.
+    if (atProcessEnd) emptyFolderInHandler(folder.c_str());
     ::rmdir(folder.c_str());
 }
 

@@ -257,11 +257,11 @@ class SignalTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def run_caught(self, signo, form, ignored):
+    def run_caught(self, signo, form, ignored, while_stopped=None):
         """Starts a Ydata export of `form` over an earlier file with `signo`
         at its default (or ignored), stops the run while its own file or
-        folder is there, sends `signo` and lets it go on; answers the exit
-        code and standard error."""
+        folder is there, calls `while_stopped` (if any) with its path, sends
+        `signo` and lets it go on; answers the exit code and standard error."""
         out = tempfile.mkdtemp(dir=self.work)
         self.out = out
         target = os.path.join(out, "Ydata-current.csv" if form == "csv" else "velkart736-current.%s" % form)
@@ -281,6 +281,8 @@ class SignalTest(unittest.TestCase):
                 if parts:
                     os.kill(run.pid, signal.SIGSTOP)
                     if os.path.exists(os.path.join(out, parts[0])):
+                        if while_stopped:
+                            while_stopped(os.path.join(out, parts[0]))
                         os.kill(run.pid, signo)
                         os.kill(run.pid, signal.SIGCONT)
                         return run.wait(timeout=120), run.communicate(timeout=120)[1].decode()
@@ -306,6 +308,16 @@ class SignalTest(unittest.TestCase):
                 code, stderr = self.run_caught(signo, "xlsx", ignored=False)
                 self.assertEqual(code, -signo, stderr)
                 self.assertEqual(os.listdir(self.out), ["velkart736-current.xlsx"])
+
+    def test_a_signal_while_a_library_file_has_its_name_removes_the_folder_too(self):
+        """The workbook library names a temporary file for a moment, between
+        making it and unlinking it: a signal then still leaves nothing."""
+        def library_file(folder):
+            with open(os.path.join(folder, "tmpfile-of-the-library"), "wb") as f:
+                f.write(b"rows")
+        code, stderr = self.run_caught(signal.SIGTERM, "xlsx", ignored=False, while_stopped=library_file)
+        self.assertEqual(code, -signal.SIGTERM, stderr)
+        self.assertEqual(os.listdir(self.out), ["velkart736-current.xlsx"])
 
     def test_a_signal_ignored_from_the_start_stays_ignored(self):
         for signo in (signal.SIGUSR1, signal.SIGPIPE, signal.SIGALRM):
