@@ -8,31 +8,31 @@
 
 #include "cli/system.h"
 #include "export/files.h"
-#include "export/records_book.h"
 #include "i18n/i18n.h"
 
 namespace {
 
-// How an export of `table` that ran to one of its ends ended, and its exit
-// code: `text` is the whole of it, `reason` the why of a stop alone (what
-// the workbook shows after its own words for a stop), else `text`.
+// How an export of `table` that ran to one of its ends ended, in words
+// (`text`), and its exit code. A stop's why comes after the words that say
+// how it stopped: an early stop, or a fragment after every whole record.
 int describeEnd(const TableDescription& table, const ExportOutcome& out, const std::string& inputPath,
-                std::uint64_t fragment, std::string& text, std::string& reason) {
+                std::uint64_t fragment, std::string& text) {
     const InputFileDescription& file = export_InputFile(out.file);
     // TRANSLATORS: "at byte 2410 (record 3) of ../data/dat/r_kiroku.dat"
     const std::string where = i18n_Format(_("at byte %s (record %s) of %s"),
                                           {std::to_string(out.offset),
                                            std::to_string(out.offset / file.recordSize + 1), inputPath});
     const char* first = export_InputFile(table.inputs.front()).name;
+    std::string reason;
     if (out.last == kRecordFailed) {
-        text = reason = i18n_Format(_("cannot read %s: %s"),
-                                    {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
+        text = i18n_Format(_("cannot read %s: %s"),
+                           {where, out.error != 0 ? i18n_SystemError(out.error) : _("read error")});
         return kExitFileFailed;
     }
     if (out.last == kRecordCut) {
         reason = i18n_Format(_("a record cut short %s"), {where});
     } else if (export_IsNormalEnd(table, out.reason)) {
-        text = reason = i18n_Format(_("complete: %s read to its end"), {file.name});
+        text = i18n_Format(_("complete: %s read to its end"), {file.name});
         return kExitOk;
     } else {
         switch (out.reason) {
@@ -105,11 +105,11 @@ std::string cli_SlotLabel(SaveSlot slot) {
 }
 
 int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
-                        const ExportOutcome& out, const std::string& target, std::string& how, std::string& reason) {
+                        const ExportOutcome& out, const std::string& target, std::string& how) {
     const std::string input = cli_ShowPath(export_SlotPath(options.game, slot, out.file));
     switch (out.status) {
         case kExportFinished:
-            return describeEnd(table, out, input, cli_FragmentBytes(options, slot, table, out), how, reason);
+            return describeEnd(table, out, input, cli_FragmentBytes(options, slot, table, out), how);
         case kExportInputFailed:
             how = i18n_Format(_("cannot open %s: %s"),
                               {input, cli_PathFailure(export_SlotPath(options.game, slot, out.file), out.error)});
@@ -122,7 +122,6 @@ int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescri
             break;
         case kExportQuit: how = _("interrupted"); break;
     }
-    reason = how;
     return kExitFileFailed;
 }
 

@@ -23,11 +23,10 @@ std::string cli_PathFailure(const std::string& path, int error);
 std::string cli_Label(SaveSlot slot, const TableDescription& table);
 // A slot as the lines name it: "save1", 「保存スロット1」.
 std::string cli_SlotLabel(SaveSlot slot);
-// How one table's export into `target` went, in words (`how`), and its exit
-// code; `reason` is why a table stopped early without the words that say it
-// stopped ("stopped early: "), else the same as `how`.
+// How one table's export into `target` went, in words (`how`), as its line
+// on standard error says it, and its exit code.
 int cli_DescribeOutcome(const Options& options, SaveSlot slot, const TableDescription& table,
-                        const ExportOutcome& out, const std::string& target, std::string& how, std::string& reason);
+                        const ExportOutcome& out, const std::string& target, std::string& how);
 // The line of a table written into `target`, and how it ended.
 void cli_SayWritten(const std::string& label, std::uint64_t rows, const std::string& target, const std::string& how);
 // The line for a table that left no file, and why.

@@ -126,8 +126,7 @@ int writeFile(const Options& options, const OutputFormat& format, SaveSlot slot,
             const RowSink sink = book != nullptr ? export_BookSink(*book, format.sink(writer)) : format.sink(writer);
             run.ran = true;
             run.out = export_WriteTable(*table, slot, options.game, sink, ExportProgress{});
-            std::string reason;
-            run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how, reason);
+            run.code = cli_DescribeOutcome(options, slot, *table, run.out, target, run.how);
             run.fragment = cli_FragmentBytes(options, slot, *table, run.out);
             if (book != nullptr) export_BookTableEnded(*book, *table, run.out);
             if (std::string fault = format.fault(writer); !fault.empty()) run.how = fault;
