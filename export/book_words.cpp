@@ -99,6 +99,21 @@ std::string export_BookEnding(const BookTable& table) {
     return "途中で止まりました: " + stopOf(*table.table, outcome) + "。" + written;
 }
 
+std::string export_BookNamesSource(const BookNames& names) {
+    constexpr const char* kWithout = "。名前なしで書き出しました";
+    switch (names.status) {
+        case kNamesFileRead: break;
+        case kNamesFileCannotOpen: return names.file + " を開けません（" + openFailure(names.error) + "）" + kWithout;
+        case kNamesFileTooLarge:
+            return names.file + " は " + count(kNamesMaxFileSize / 1024) + " KiB より大きいので読んでいません" + kWithout;
+        case kNamesFileCannotRead:
+            return names.file + " を読めません（" + export_SystemErrorJa(names.error) + "）" + kWithout;
+    }
+    std::string source = names.file + "（番付と部屋の名前 " + count(names.read) + " 件";
+    if (names.skipped > 0) source += "。読めない " + count(names.skipped) + " 行は飛ばしました";
+    return source + "）";
+}
+
 std::string export_BookWarning(std::span<const BookTable> tables) {
     std::string stopped;
     for (const BookTable& table : tables) {
@@ -144,6 +159,10 @@ std::string export_RatioRuleNote() {
 
 std::string export_RankLabel(std::int32_t rank) {
     return "番付" + std::to_string(rank);
+}
+
+std::string export_RankLabel(const Names& names, std::int32_t rank) {
+    return names_Find(names, kNameRank, rank) != nullptr ? names_Shown(names, kNameRank, rank) : export_RankLabel(rank);
 }
 
 std::string export_DecadeLabel(std::int64_t firstYear) {

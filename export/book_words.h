@@ -37,6 +37,11 @@ constexpr const char* kBookSlotFact = "保存スロット";
 constexpr const char* kBookGameFact = "ゲームのフォルダー";
 constexpr const char* kBookCreatedFact = "書き出した日時";
 constexpr const char* kBookVersionFact = "バージョン";
+// The fact of the names file, when one was given, and what came of it:
+// its name as given, the names read and the lines skipped, or why it was
+// not read.
+constexpr const char* kBookNamesFact = "名前のファイル";
+std::string export_BookNamesSource(const BookNames& names);
 // The about block's table, one row per table.
 constexpr const char* kBookAboutColumns[] = {"表", "行数", "書き出しの対象外", "終わり方"};
 
@@ -99,6 +104,8 @@ constexpr const char* kBookBinColumns[] = {"以上", "未満", "人数", "区間
 std::string export_RatioRuleNote();
 // A 番付 code as a column or series is titled by it: "番付3".
 std::string export_RankLabel(std::int32_t rank);
+// The same with the players' names: "関脇（3）" for a code with a name.
+std::string export_RankLabel(const Names& names, std::int32_t rank);
 // A decade by its first year: "1950年代".
 std::string export_DecadeLabel(std::int64_t firstYear);
 // The spreadsheet number format that shows a decade's first year as

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/names.h"
 #include "export/tables.h"
 
 // ------------------------------------------------------------ rules
@@ -47,6 +48,17 @@ struct BookTable {
     ExportOutcome outcome = {};
 };
 
+// The players' names for 番付 codes and 部屋IDs that every document shows
+// beside the codes (names.h), and the names file they came from.
+struct BookNames {
+    std::string file;                         // the names file as it was given; "": none was
+    NamesFileStatus status = kNamesFileRead;  // whether it could be read; not read: no names
+    int error = 0;                            // errno when it could not be opened or read
+    std::uint64_t read = 0;                   // names read from it
+    std::uint64_t skipped = 0;                // lines of it that could not be read
+    Names names;
+};
+
 struct BookAbout {
     SaveSlot slot = 0;
     std::string slotTitle;   // 保存スロット: "現在のゲーム", "保存スロット1" ...
@@ -54,6 +66,7 @@ struct BookAbout {
     std::string created;     // 書き出した日時: local time, "YYYY-MM-DD HH:MM"
     std::time_t when = 0;    // the same moment, for a format's own record of it (a file's properties)
     std::string version;     // the program's version
+    BookNames names;         // the names shown beside the codes, as the caller read them
     std::vector<BookTable> tables;  // in the order of export_Tables(), every table, read or not
     // The line the about block opens with when a table stopped early
     // (export_BookWarning: "注意: ..."); empty when every table read was read to its end.
@@ -203,8 +216,8 @@ BookState* export_BookStart();
 RowSink export_BookSink(BookState& book, const RowSink& format);
 // Notes how a table's export ended, as `outcome` says.
 void export_BookTableEnded(BookState& book, const TableDescription& table, const ExportOutcome& outcome);
-// Works out the results, with `about`'s slot, game, created and version as
-// given, and frees the book.
+// Works out the results, with `about`'s slot, game, created, version and
+// names as given, and frees the book.
 RecordsBook export_BookFinish(BookState* book, const BookAbout& about);
 // Frees a book without results.
 void export_BookDiscard(BookState* book);
