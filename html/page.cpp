@@ -61,7 +61,8 @@ void writeFact(HtmlWriter& out, const char* term, const std::string& value, cons
     html_Wrapped(out, ">", value, "</dd>\n");
 }
 
-// The about section: the warning first when a table stopped early, then
+// The about section: the warning first when a table stopped early, the
+// facts (with the names file and what came of it, when one was given), then
 // per table its rows, the records its rule left out and how it ended.
 void writeAbout(HtmlWriter& out, const BookAbout& about) {
     html_Wrapped(out,
@@ -76,6 +77,7 @@ void writeAbout(HtmlWriter& out, const BookAbout& about) {
     writeFact(out, kBookGameFact, about.game, "game-folder");
     writeFact(out, kBookCreatedFact, about.created);
     writeFact(out, kBookVersionFact, "Velkart736 " + about.version);
+    if (!about.names.file.empty()) writeFact(out, kBookNamesFact, export_BookNamesSource(about.names), "names-file");
     html_Raw(out, "</dl>\n");
     html_Raw(out, "<table class=\"about\"><thead><tr>");
     for (const char* title : kBookAboutColumns) {
@@ -139,6 +141,7 @@ bool html_Close(HtmlPage* page, const RecordsBook& book, int& error) {
     html_WriteBook(out, book);
     html_Raw(out, "</main>\n");
     html_WriteViewWords(out);
+    html_WriteNames(out, book.about.names.names);
     html_Raw(out, "<script>");
     html_Raw(out, kReportScript);
     html_Raw(out, "</script>\n</body>\n</html>\n");

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kRatioDecimals = 3, kMeanDecimals = 1;
 
+// The players' names for the codes of the book html_WriteBook writes, so
+// that every block shows them beside the codes it holds.
+Names bookNames;
+
 std::string integer(std::int64_t value) {
     return std::to_string(value);
 }
@@ -30,6 +34,18 @@ void cell(HtmlWriter& out, const std::string& text, bool isText = false) {
 void idCell(HtmlWriter& out, void (*link)(HtmlWriter&, std::string_view), std::int64_t id) {
     html_Raw(out, "<td>");
     link(out, integer(id));
+    html_Raw(out, "</td>");
+}
+
+// A 番付 code's cell: "関脇（3）" where the players named it, else the code.
+void rankCell(HtmlWriter& out, std::int32_t rank) {
+    cell(out, names_Shown(bookNames, kNameRank, rank));
+}
+
+// A 部屋ID's cell, a link to its view shown as "宮城野（42）" where named.
+void stableCell(HtmlWriter& out, std::int32_t heyaID) {
+    html_Raw(out, "<td>");
+    html_StableLinkShown(out, integer(heyaID), names_Shown(bookNames, kNameStable, heyaID));
     html_Raw(out, "</td>");
 }
 
@@ -94,8 +110,8 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
         html_Raw(out, "<tr>");
         cell(out, integer(entry.place));
         idCell(out, html_WrestlerLink, entry.rikisiID);
-        idCell(out, html_StableLink, entry.heyaID);
-        cell(out, integer(entry.rank));
+        stableCell(out, entry.heyaID);
+        rankCell(out, entry.rank);
         cell(out, typeName(entry.type), true);
         for (std::size_t v = 0; v < ranking.valueCount; ++v)
             cell(out, html_Number(entry.values[v], ranking.valueKinds[v] == kValueRatio ? kRatioDecimals : 0));
@@ -147,7 +163,7 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
     HtmlChart chart = chartOf("chart-stables", words);
     HtmlSeries championships{words.series, {}};
     for (std::size_t i = 0; i < book.stables.size() && i < kBookStablesCharted; ++i) {
-        chart.categories.push_back(integer(book.stables[i].heyaID));
+        chart.categories.push_back(names_Shown(bookNames, kNameStable, book.stables[i].heyaID));
         championships.values.push_back(static_cast<double>(book.stables[i].championships));
     }
     chart.min = 0;
@@ -161,7 +177,7 @@ void writeStables(HtmlWriter& out, const RecordsBook& book) {
     headRow(out, head);
     for (const BookStable& stable : book.stables) {
         html_Raw(out, "<tr>");
-        idCell(out, html_StableLink, stable.heyaID);
+        stableCell(out, stable.heyaID);
         cell(out, integer(static_cast<std::int64_t>(stable.wrestlers)));
         cell(out, integer(stable.championships));
         cell(out, integer(static_cast<std::int64_t>(stable.champions)));
@@ -195,7 +211,7 @@ void writeChampionCharts(HtmlWriter& out, const BookChampions& champions) {
         totals.push_back(static_cast<double>(decade.tournaments));
     }
     for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
-        HtmlSeries series{export_RankLabel(champions.ranks[r].rank), {}};
+        HtmlSeries series{export_RankLabel(bookNames, champions.ranks[r].rank), {}};
         for (const BookDecade& decade : champions.decades)
             series.values.push_back(r < decade.perRank.size() ? static_cast<double>(decade.perRank[r]) : 0);
         byRank.series.push_back(std::move(series));
@@ -239,14 +255,14 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
     headRow(out, titles({kBookRankColumns}));
     for (const BookRankCount& rank : champions.ranks) {
         html_Raw(out, "<tr>");
-        cell(out, integer(rank.rank));
+        rankCell(out, rank.rank);
         cell(out, integer(static_cast<std::int64_t>(rank.count)));
         html_Raw(out, "</tr>\n");
     }
     html_Raw(out, "</tbody></table></div>\n<div>");
     heading3(out, kBookDecadesTitle, leftOutNote(champions.decadesLeftOut));
     std::vector<std::string> head = titles({kBookDecadeColumns});
-    for (const BookRankCount& rank : champions.ranks) head.push_back(export_RankLabel(rank.rank));
+    for (const BookRankCount& rank : champions.ranks) head.push_back(export_RankLabel(bookNames, rank.rank));
     html_Raw(out, "<table class=\"book\">");
     headRow(out, head);
     for (const BookDecade& decade : champions.decades) {
@@ -270,7 +286,7 @@ void writeChampions(HtmlWriter& out, const RecordsBook& book) {
             cell(out, integer(perfect.year));
             cell(out, integer(perfect.month));
             cell(out, integer(perfect.wins));
-            cell(out, integer(perfect.rank));
+            rankCell(out, perfect.rank);
             html_Raw(out, "</tr>\n");
         }
         html_Raw(out, "</tbody></table>");
@@ -377,6 +393,7 @@ void writeDistributions(HtmlWriter& out, const RecordsBook& book) {
 }  // namespace
 
 void html_WriteBook(HtmlWriter& out, const RecordsBook& book) {
+    bookNames = book.about.names.names;
     html_Raw(out, "<div id=\"records\">\n");
     writeRankings(out, book);
     writeStables(out, book);

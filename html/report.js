@@ -26,6 +26,9 @@ var velkart = (function () {
   };
   var numberFormat = new Intl.NumberFormat("ja-JP");
   var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
+  // The players' names for 番付 codes and 部屋IDs, by kind ("rank", "stable")
+  // and code, each as the page shows it: "関脇（3）". Outside text: only ever shown as text.
+  var names = readJson("names") || {};
   var tables = {};
 
   // A JSON block of the page by its id; null when the page has none.
@@ -54,14 +57,20 @@ var velkart = (function () {
     return value === "+INF" ? Infinity : value === "-INF" ? -Infinity : NaN;
   }
 
+  // A code of `kind` ("rank", "stable") as the page shows it: with its name where the players gave one.
+  function codeText(kind, code) {
+    var named = names[kind], key = String(code);
+    return named && Object.prototype.hasOwnProperty.call(named, key) ? String(named[key]) : key;
+  }
+
   // The address of a view: "#力士/1012", "#比較/1012,1026".
   function routeHref(route, ids) {
     return "#" + words.routes[route] + "/" + ids.join(",");
   }
 
-  // A link to the view of the wrestler or stable `id`, its text the ID.
+  // A link to the view of the wrestler or stable `id`, its text the ID (a stable's with its name).
   function routeLink(route, id) {
-    return element("a", { href: routeHref(route, [id]) }, String(id));
+    return element("a", { href: routeHref(route, [id]) }, route === "stable" ? codeText("stable", id) : String(id));
   }
 
   // A cell of `column` for `value`: text as the table shows it, an ID as a link to its view.
@@ -70,16 +79,18 @@ var velkart = (function () {
     if (column.kind === "text") td.className = "t";
     if (column.role === "id") td.appendChild(routeLink("wrestler", value));
     else if (column.role === "stable") td.appendChild(routeLink("stable", value));
+    else if (column.codes === "rank") td.textContent = codeText("rank", value);
     else td.textContent = cellText(column.kind, value);
     return td;
   }
 
-  // A table's columns from its header: title, kind, filter, role, and `at`, the value's place in a row.
+  // A table's columns from its header: title, kind, filter, role, `codes` (the kind of names its
+  // values take: "rank", "stable" or none), and `at`, the value's place in a row.
   function columnsOf(table, retired) {
     return Array.prototype.map.call(table.tHead.rows[0].cells, function (th, at) {
       var role = th.dataset.role || ROLES[th.dataset.name] || (retired && th.dataset.kind === "int" ? "ability" : "");
       return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, name: th.dataset.name,
-               role: retired ? role : "", at: at, th: th,
+               role: retired ? role : "", codes: role === "rank" || role === "stable" ? role : "", at: at, th: th,
                order: th.dataset.order === undefined ? [] : JSON.parse(th.dataset.order) };
     });
   }
@@ -302,7 +313,9 @@ var velkart = (function () {
     var count = document.getElementById(id + "-count");
     var controls = element("div", { "class": "controls", role: "group",
       "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
-    var shown = makeTable(table, rows, columns, { controls: controls, count: count, drawn: true, select: retired });
+    // With the players' names the first page is drawn again, the names beside its codes.
+    var shown = makeTable(table, rows, columns, { controls: controls, count: count,
+                                                  drawn: Object.keys(names).length === 0, select: retired });
 
     function matches(row) {
       if (filterState.search !== "" && String(row[searchColumn]).indexOf(filterState.search) < 0) return false;
@@ -361,7 +374,8 @@ var velkart = (function () {
         var select = element("select", { id: id + "-filter-" + place, "aria-label": column.title + "で絞り込む" });
         select.appendChild(element("option", { value: "" }, "すべて"));
         values.forEach(function (value) {
-          var option = element("option", {}, value + "（" + numberFormat.format(tally.get(value)) + "）");
+          var label = column.codes ? codeText(column.codes, value) : value;
+          var option = element("option", {}, label + "（" + numberFormat.format(tally.get(value)) + "）");
           option.value = value;
           select.appendChild(option);
         });
@@ -409,7 +423,7 @@ var velkart = (function () {
 
   return {
     words: words, tables: tables, numberFormat: numberFormat, element: element, cellText: cellText,
-    cellKey: cellKey, cellElement: cellElement, routeHref: routeHref, routeLink: routeLink, sortRows: sortRows,
-    makeTable: makeTable, COMPARE_MAX: COMPARE_MAX
+    cellKey: cellKey, cellElement: cellElement, codeText: codeText, routeHref: routeHref, routeLink: routeLink,
+    sortRows: sortRows, makeTable: makeTable, COMPARE_MAX: COMPARE_MAX
   };
 })();

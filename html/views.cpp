@@ -9,23 +9,28 @@
 
 namespace {
 
-// An <a> to `route`'s view of `id`; the route's word is ours, the ID digits.
-void routeLink(HtmlWriter& out, const char* route, std::string_view id) {
+// An <a> to `route`'s view of `id`, its text `shown`; the route's word is
+// ours, the ID digits, and `shown` outside text, escaped.
+void routeLink(HtmlWriter& out, const char* route, std::string_view id, std::string_view shown) {
     html_Raw(out, "<a href=\"#");
     html_Raw(out, route);
     html_Wrapped(out, "/", id, "\">");
-    html_Text(out, id);
+    html_Text(out, shown);
     html_Raw(out, "</a>");
 }
 
 }  // namespace
 
 void html_WrestlerLink(HtmlWriter& out, std::string_view id) {
-    routeLink(out, kViewWrestlerRoute, id);
+    routeLink(out, kViewWrestlerRoute, id, id);
 }
 
 void html_StableLink(HtmlWriter& out, std::string_view id) {
-    routeLink(out, kViewStableRoute, id);
+    routeLink(out, kViewStableRoute, id, id);
+}
+
+void html_StableLinkShown(HtmlWriter& out, std::string_view id, std::string_view shown) {
+    routeLink(out, kViewStableRoute, id, shown);
 }
 
 void html_WriteViewWords(HtmlWriter& out) {
@@ -44,5 +49,26 @@ void html_WriteViewWords(HtmlWriter& out) {
     }
     html_Raw(out, "],\"ratioMinimumBouts\":");
     html_Integer(out, kBookRatioMinimumBouts);
+    html_Raw(out, "}</script>\n");
+}
+
+void html_WriteNames(HtmlWriter& out, const Names& names) {
+    static constexpr const char* kKeys[kNameKinds] = {"rank", "stable"};  // as the script's column roles
+    if (names.codes[kNameRank].empty() && names.codes[kNameStable].empty()) return;
+    html_Raw(out, "<script type=\"application/json\" id=\"names\">{");
+    for (std::size_t kind = 0; kind < kNameKinds; ++kind) {
+        if (kind > 0) html_Raw(out, ",");
+        html_JsonString(out, kKeys[kind]);
+        html_Raw(out, ":{");
+        bool first = true;
+        for (const auto& [code, name] : names.codes[kind]) {
+            if (!first) html_Raw(out, ",");
+            first = false;
+            html_JsonString(out, std::to_string(code));
+            html_Raw(out, ":");
+            html_JsonString(out, names_Shown(names, static_cast<NameKind>(kind), code));
+        }
+        html_Raw(out, "}");
+    }
     html_Raw(out, "}</script>\n");
 }

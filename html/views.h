@@ -5,13 +5,21 @@
 
 #include <string_view>
 
+#include "export/names.h"
 #include "html/writer.h"
 
 // A link to the view of the wrestler or stable whose ID reads `id`, as the
 // table writes it: <a href="#力士/1012">1012</a>.
 void html_WrestlerLink(HtmlWriter& out, std::string_view id);
 void html_StableLink(HtmlWriter& out, std::string_view id);
+// The same link shown as `shown`: the stable's name beside its ID, 宮城野（42）.
+void html_StableLinkShown(HtmlWriter& out, std::string_view id, std::string_view shown);
 // The views' words as a JSON block of the page (id "view-words"): each
 // route's first word, the 型 names in the game's order, and the bouts that
 // put a wrestler in the 勝率 ranking.
 void html_WriteViewWords(HtmlWriter& out);
+// The players' names as a JSON block of the page (id "names"), by kind and
+// code, each as names_Shown gives it: {"rank":{"3":"関脇（3）"},"stable":{…}},
+// for the script to show beside the codes it draws, as text. Nothing when
+// there is no name.
+void html_WriteNames(HtmlWriter& out, const Names& names);

@@ -400,7 +400,7 @@
   // A stable's view: its row of 部屋別, its 型 mix, its best wrestlers and its roster.
   function drawStable(route) {
     var text = route.ids.join(","), id = route.ids.length === 1 ? idOf(text) : null;
-    var section = viewSection("stable", stableTitle + " " + text);
+    var section = viewSection("stable", stableTitle + " " + (id === null ? text : v.codeText("stable", id)));
     var roster = id === null ? [] : rosterOf(id);
     if (!roster.length) return unknown(section, stableTitle, text);
 
@@ -440,7 +440,8 @@
         var th = element("th", { scope: "col", "data-kind": column.kind, "data-name": column.name || "",
                                   title: column.th.title }, column.title);
         head.appendChild(th);
-        return { title: column.title, kind: column.kind, role: column.role, name: column.name, at: column.at, th: th };
+        return { title: column.title, kind: column.kind, role: column.role, codes: column.codes, name: column.name,
+                 at: column.at, th: th };
       });
     table.appendChild(element("thead")).appendChild(head);
     table.appendChild(element("tbody"));
@@ -633,12 +634,15 @@
     if (target) history.replaceState(Object.assign({}, history.state, { velkartScroll: window.scrollY }), "");
   }, true);
 
-  // The 部屋ID of the 部屋別 chart's numbers, linked as every 部屋ID is.
+  // The 部屋ID of the 部屋別 chart's numbers, linked as every 部屋ID is; a
+  // named one reads "宮城野（42）", its ID in the last brackets.
   var stableChart = document.getElementById("chart-stables-title");
   var chartFigure = stableChart && stableChart.closest("figure");
   if (chartFigure) {
     chartFigure.querySelectorAll("table.numbers tbody th").forEach(function (th) {
-      var id = idOf(th.textContent);
+      var shownId = th.textContent, open = shownId.lastIndexOf("（");
+      if (open >= 0 && shownId.slice(-1) === "）") shownId = shownId.slice(open + 1, -1);
+      var id = idOf(shownId);
       if (id === null) return;
       th.textContent = "";
       th.appendChild(v.routeLink("stable", id));
