@@ -21,6 +21,10 @@ namespace {
 // Rows a chart of the default size takes at scale 1, and a little room.
 constexpr lxw_row_t kChartRows = 16;
 
+// The players' names for the codes of the book xlsx_AddBookSheets writes,
+// so that every block shows them beside the codes it holds.
+Names bookNames;
+
 struct BookFormats {
     lxw_format* title;   // a block's title
     lxw_format* mean;    // averages, one decimal
@@ -70,6 +74,13 @@ void number(Cursor& at, lxw_col_t col, double value, lxw_format* format = nullpt
 // Numbers side by side from `col` on.
 void numbers(Cursor& at, lxw_col_t col, std::initializer_list<double> values) {
     for (double value : values) number(at, col++, value);
+}
+
+// A 番付 code or 部屋ID: the number, or where the players named it the
+// string "関脇（3）", never a formula, whatever the name holds.
+void code(Cursor& at, lxw_col_t col, NameKind kind, std::int32_t value) {
+    if (names_Find(bookNames, kind, value) != nullptr) text(at, col, names_Shown(bookNames, kind, value));
+    else number(at, col, value);
 }
 
 void headings(Cursor& at, lxw_col_t col, std::span<const char* const> titles) {
@@ -132,11 +143,14 @@ bool xlsx_WriteAboutSheet(XlsxWorkbook& workbook, lxw_worksheet* sheet, const Re
         text(at, 0, about.warning, warning);
         at.row += 2;
     }
+    const std::string namesSource = export_BookNamesSource(about.names);
     const std::pair<const char*, const std::string*> facts[] = {
         {kBookSlotFact, &about.slotTitle}, {kBookGameFact, &about.game},
         {kBookCreatedFact, &about.created}, {kBookVersionFact, &about.version},
+        {kBookNamesFact, about.names.file.empty() ? nullptr : &namesSource},
     };
     for (const auto& [label, value] : facts) {
+        if (value == nullptr) continue;  // no names file given
         text(at, 0, label, workbook.header);
         text(at, 1, *value);
         ++at.row;
@@ -171,8 +185,9 @@ void writeRanking(Cursor& at, const BookRanking& ranking, lxw_format* title) {
     headings(at, first, std::span(ranking.valueTitles, ranking.valueCount));
     for (const BookRankingEntry& entry : ranking.entries) {
         ++at.row;
-        numbers(at, 0, {static_cast<double>(entry.place), static_cast<double>(entry.rikisiID),
-                        static_cast<double>(entry.heyaID), static_cast<double>(entry.rank)});
+        numbers(at, 0, {static_cast<double>(entry.place), static_cast<double>(entry.rikisiID)});
+        code(at, 2, kNameStable, entry.heyaID);
+        code(at, 3, kNameRank, entry.rank);
         text(at, 4, export_StanceTitle(entry.type));
         for (std::size_t v = 0; v < ranking.valueCount; ++v)
             number(at, static_cast<lxw_col_t>(first + v), entry.values[v],
@@ -213,7 +228,8 @@ bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Book
     if (charted == 0) text(at, chartAt, kBookNoStableChart);
     for (const BookStable& stable : book.stables) {
         ++at.row;
-        numbers(at, 0, {static_cast<double>(stable.heyaID), static_cast<double>(stable.wrestlers),
+        code(at, 0, kNameStable, stable.heyaID);
+        numbers(at, 1, {static_cast<double>(stable.wrestlers),
                         static_cast<double>(stable.championships), static_cast<double>(stable.champions),
                         static_cast<double>(stable.goldStars), static_cast<double>(stable.prizes)});
         number(at, 6, stable.meanRatio, workbook.ratio);
@@ -231,8 +247,11 @@ bool addStablesSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Book
     const BookChartWords words = export_ChartWords(kBookStablesChart);
     lxw_chart* chart = newChart(workbook, LXW_CHART_COLUMN, words);
     const auto last = static_cast<lxw_row_t>(std::min(charted, kBookStablesCharted));
-    if (chart == nullptr || addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, words.series.c_str()) == nullptr)
-        return false;
+    lxw_chart_series* series =
+        chart == nullptr ? nullptr : addSeries(workbook, chart, kBookStablesTitle, 1, last, 0, 2, words.series.c_str());
+    if (series == nullptr) return false;
+    // Named stables are text, which constant-memory mode has written away.
+    if (!bookNames.codes[kNameStable].empty()) xlsx_SetTextCategories(series);
     return place(workbook, sheet, 1, chartAt, chart);
 }
 
@@ -275,7 +294,7 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     block(kBookRanksTitle, kBookRankColumns, champions.ranks.empty());
     for (const BookRankCount& rank : champions.ranks) {
         ++at.row;
-        number(at, 0, rank.rank);
+        code(at, 0, kNameRank, rank.rank);
         number(at, 1, static_cast<double>(rank.count));
     }
     blockEnd(0);
@@ -283,7 +302,8 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     block(kBookDecadesTitle, kBookDecadeColumns, champions.decades.empty());
     const auto ranksAt = static_cast<lxw_col_t>(std::size(kBookDecadeColumns));
     for (std::size_t r = 0; r < champions.ranks.size(); ++r)
-        text(at, static_cast<lxw_col_t>(ranksAt + r), export_RankLabel(champions.ranks[r].rank), workbook.header);
+        text(at, static_cast<lxw_col_t>(ranksAt + r), export_RankLabel(bookNames, champions.ranks[r].rank),
+             workbook.header);
     places.decadesFirst = at.row + 1;
     for (const BookDecade& decade : champions.decades) {
         ++at.row;
@@ -301,7 +321,8 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     for (const BookPerfect& perfect : champions.perfect) {
         ++at.row;
         numbers(at, 0, {static_cast<double>(perfect.year), static_cast<double>(perfect.month),
-                        static_cast<double>(perfect.wins), static_cast<double>(perfect.rank)});
+                        static_cast<double>(perfect.wins)});
+        code(at, 3, kNameRank, perfect.rank);
     }
     blockEnd(champions.perfectLeftOut);
     if (!at.written || !widths(workbook, sheet, 0, static_cast<lxw_col_t>(chartAt - 1), 11)) return false;
@@ -314,7 +335,7 @@ bool addChampionsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const Bo
     // The decades by their label, whatever a reader makes of the cells' format.
     chart_axis_set_num_format(chart->x_axis, export_DecadeNumberFormat().c_str());
     for (std::size_t r = 0; r < champions.ranks.size(); ++r) {
-        const std::string name = export_RankLabel(champions.ranks[r].rank);
+        const std::string name = export_RankLabel(bookNames, champions.ranks[r].rank);
         if (addSeries(workbook, chart, kBookChampionsTitle, places.decadesFirst, places.decadesLast, 0,
                       static_cast<lxw_col_t>(ranksAt + r), name.c_str()) == nullptr)
             return false;
@@ -422,6 +443,7 @@ bool xlsx_AddBookSheets(XlsxWorkbook& workbook, const RecordsBook& book, XlsxBoo
     format_set_num_format(formats.decade, export_DecadeNumberFormat().c_str());
     format_set_align(formats.bin, LXW_ALIGN_CENTER);
     places = XlsxBookPlaces{};
+    bookNames = book.about.names.names;
     if (book.retiredRead &&
         (!addRankingsSheet(workbook, book, formats) || !addStablesSheet(workbook, book, formats)))
         return false;
