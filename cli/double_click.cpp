@@ -16,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names file a double-click reads when it stands beside the .exe.
+constexpr const char* kNamesFileName = "velkart736-names.txt";
+
 // The game a double-click reads: the folder dropped on the .exe; else the
 // .exe's own folder when the game's slots are there (the zip extracted
 // "here", into the game's folder), or the one the .exe's folder stands in,
@@ -79,7 +82,12 @@ int cli_RunDoubleClicked(const std::vector<std::string>& args, const std::string
         else
             say(i18n_Format(_("tool folder: %s"), {cli_ShowPath(programFolder)}));
         const std::vector<const OutputFormat*> formats = cli_DoubleClickFormats();
-        code = run({args[0], "--format", cli_FormatList(formats), "--game", game, "--output", programFolder}, true);
+        std::vector<std::string> command{args[0], "--format", cli_FormatList(formats), "--game", game, "--output",
+                                         programFolder};
+        // A names file beside the .exe is read when it is there; none is no fault.
+        const std::string names = export_JoinPath(programFolder, kNamesFileName);
+        if (files_PathKind(names) != kPathMissing) command.insert(command.end(), {"--names", names});
+        code = run(command, true);
         // Where the files are only when they were written; after a failure,
         // that it failed and that the earlier files are as they were.
         if (code == kExitOk || code == kExitStoppedEarly) {

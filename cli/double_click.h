@@ -10,7 +10,8 @@
 // Runs the command as a double-click asks, `run` being the command itself
 // on its arguments: with no argument, or with one that is a folder (a
 // folder dropped on the .exe, read as the game's), every slot's workbook
-// into `programFolder`, where the lines say the workbooks are; with other
+// into `programFolder`, where the lines say the workbooks are, with the
+// names of velkart736-names.txt when it stands there; with other
 // arguments, as they ask. Either way it then waits for a key, so the
 // console stays until the player has read it. `run` told `doubleClick`
 // says a line per slot, short enough for the console. Answers the exit code.

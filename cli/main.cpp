@@ -13,6 +13,7 @@
 
 #include "cli/double_click.h"
 #include "cli/game_folder.h"
+#include "cli/names_file.h"
 #include "cli/options.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
@@ -97,6 +98,9 @@ int runCommand(const std::vector<std::string>& args, bool doubleClick) {
     }
     for (const OutputFormat* format : options.formats)
         if (format->quietLibrary) cli_SilenceLibraries();
+    // Once, before the first slot: its lines come before the tables', and
+    // whatever it holds, the exit code is the exports' alone.
+    if (!options.namesFile.empty()) options.names = cli_ReadNames(options.namesFile, options.doubleClick);
     int code = kExitOk;
     for (SaveSlot slot = options.firstSlot; slot <= options.lastSlot; ++slot) {
         if (options.allSlots && unusedSaveSlot(options, slot)) {

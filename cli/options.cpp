@@ -12,6 +12,7 @@
 #include "cli/formats.h"
 #include "cli/printable.h"
 #include "cli/system.h"
+#include "export/names.h"
 #include "i18n/i18n.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string formatsExample() {
 
 std::string usage() {
     std::string text = _("Usage: velkart736-export [--game DIR] [--slot SLOT] [--table TABLE] [--format FORMAT] "
-                         "[--output DIR | --stdout]\n");
+                         "[--output DIR | --stdout] [--names FILE]\n");
     // Each format's line, from its row: what it writes, then its files.
     for (const OutputFormat& format : cli_Formats())
         // TRANSLATORS: a format's line in --help, then its files:
@@ -57,8 +58,9 @@ std::string usage() {
         text += i18n_Format(_("%s:\n%s.\n"), {i18n_Format(_(format.help), {format.name}), cli_FormatFiles(format)});
     // TRANSLATORS: the first %s is the tables' names ("rdata, ydata"), the
     // second the formats ("csv (default), xlsx or html"), the third several
-    // of them as --format takes them ("xlsx,html"); option names and values
-    // stay as they are.
+    // of them as --format takes them ("xlsx,html"), the fourth and fifth the
+    // words a names file's lines start with (番付, 部屋); option names and
+    // values stay as they are.
     return text + i18n_Format(
         _("\n"
           "  --game DIR       the game folder holding data/ and save/ (default: .., as the window tool finds it)\n"
@@ -67,6 +69,8 @@ std::string usage() {
           "  --format FORMAT  %s; several with commas (%s)\n"
           "  --output DIR     where the files go (default: the current folder)\n"
           "  --stdout         write the one table of the one slot to standard output, as CSV\n"
+          "  --names FILE     names for rank codes and stables, one a line (\"%s 3 = ...\", \"%s 42 = ...\"),\n"
+          "                   shown beside the codes in workbooks and pages; never in a CSV\n"
           "  --help, --version\n"
           "\n"
           "With --slot all, a save slot none of whose three files exists is skipped.\n"
@@ -75,8 +79,9 @@ std::string usage() {
           "One line per table on standard error: slot, table, rows written and how it ended.\n"
           "Exit status: 0 every export ran to its normal end; 1 a usage error; 2 a file could not be\n"
           "opened, created, read or written; 3 an export stopped early (the rows before it are kept);\n"
-          "128 + N ended by signal N. The worst wins: 2 over 3 over 0.\n"),
-        {tableNames(), formatChoices(), formatsExample()});
+          "128 + N ended by signal N. The worst wins: 2 over 3 over 0. A names file that cannot be read,\n"
+          "wholly or in part, is said and changes no exit status.\n"),
+        {tableNames(), formatChoices(), formatsExample(), kNameKindWords[kNameRank], kNameKindWords[kNameStable]});
 }
 
 // What the user typed, as a usage error shows it: on one line, its
@@ -166,12 +171,13 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
     options.formats = {&cli_Formats().front()};
     // The values getopt_long answers with lie above every character, so that
     // an unknown short option's character can never be taken for one of them.
-    enum { kGame = 256, kSlot, kTable, kFormat, kOutput, kStdout, kHelp, kVersion };
+    enum { kGame = 256, kSlot, kTable, kFormat, kOutput, kStdout, kHelp, kVersion, kNames };
     static const option longOptions[] = {
         {"game", required_argument, nullptr, kGame},     {"slot", required_argument, nullptr, kSlot},
         {"table", required_argument, nullptr, kTable},   {"format", required_argument, nullptr, kFormat},
         {"output", required_argument, nullptr, kOutput}, {"stdout", no_argument, nullptr, kStdout},
         {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
+        {"names", required_argument, nullptr, kNames},
         {nullptr, 0, nullptr, 0},
     };
     std::vector<char*> argv;
@@ -220,6 +226,10 @@ int cli_ParseArguments(const std::vector<std::string>& args, Options& options) {
                 options.outputGiven = true;
                 break;
             case kStdout: options.toStdout = true; break;
+            case kNames:
+                if (value.empty()) return usageError(_("--names needs a file"));
+                options.namesFile = value;
+                break;
             default: {
                 // An option getopt_long knows but whose value is missing or
                 // unwanted, or one it does not know at all.

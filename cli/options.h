@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "export/records_book.h"
 #include "export/tables.h"
 
 struct OutputFormat;
@@ -18,6 +19,8 @@ struct Options {
     std::string output = ".";
     bool toStdout = false, outputGiven = false;
     bool doubleClick = false;  // one short line per slot instead of a line per table
+    std::string namesFile;     // --names: the players' names file; "": none
+    BookNames names;           // read from `namesFile` before the first slot, for every document
 };
 
 // Exit codes; a worse one wins: 2 over 3 over 0.

@@ -34,7 +34,7 @@ std::string localTimeText(std::time_t when) {
 }
 
 // The about block's slot, game folder (whole, wherever the workbook goes
-// later), time and version.
+// later), time, version and the names read for it.
 BookAbout aboutOf(const Options& options, SaveSlot slot) {
     BookAbout about;
     about.slot = slot;
@@ -49,6 +49,7 @@ BookAbout aboutOf(const Options& options, SaveSlot slot) {
     about.when = std::time(nullptr);
     about.created = localTimeText(about.when);
     about.version = VELKART_VERSION;
+    about.names = options.names;
     return about;
 }
 

@@ -8,6 +8,7 @@ hold the window to) and its lines on standard error.
 """
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -398,6 +399,105 @@ class CommandTest(unittest.TestCase):
         rows = data.count(b"\r\n") - 1
         self.assertIn(": %d rows written to standard output; cannot write standard output:" % rows, stderr)
 
+    # ------------------------------------------------------------ names file
+
+    # Names for a 番付 code and a 部屋ID, as the page's names block gives them.
+    NAMES = "# our league\n番付 3 = 関脇\n部屋 42 = 宮城野\n"
+    NAMED = {"rank": {"3": "関脇（3）"}, "stable": {"42": "宮城野（42）"}}
+
+    def names_file(self, data, name="names.txt"):
+        """A names file of `data` (bytes, or text written as UTF-8) in the run's folder; answers its path."""
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+        return path
+
+    def page_names(self, slot="current"):
+        """The names block of a slot's page, or None when it has none."""
+        with open(os.path.join(self.out, "velkart736-%s.html" % slot), encoding="utf-8") as f:
+            found = re.search(r'<script type="application/json" id="names">(.*?)</script>', f.read())
+        return json.loads(found.group(1)) if found else None
+
+    def names_lines(self, run, path):
+        """The lines a run said of the names file at `path`."""
+        return [line for line in run.lines if path in line]
+
+    def test_a_names_file_in_utf8_with_or_without_a_bom_or_shift_jis_gives_the_page_its_names(self):
+        cases = [("utf-8", "\n"), ("utf-8-sig", "\r\n"), ("cp932", "\r\n")]  # Notepad ends lines in CRLF
+        for encoding, end in cases:
+            with self.subTest(encoding=encoding):
+                path = self.names_file(self.NAMES.replace("\n", end).encode(encoding))
+                run = self.run_tool("--slot", "current", "--format", "html", "--names", path, "--output", self.out)
+                self.assertEqual(run.code, 0, run.stderr)
+                self.assertEqual(self.names_lines(run, path), ["velkart736-export: %s: 2 names read" % path])
+                self.assertEqual(self.page_names(), self.NAMED)
+
+    def test_a_line_that_cannot_be_read_is_one_warning_with_its_number_and_the_others_are_read(self):
+        # A bad line between two good ones (line 3 of the file), and why it is skipped.
+        cases = [
+            ("部屋 7 朝日山", 'no "=" between the code and the name'),
+            ("力士 3 = 白鵬", "it starts with neither 番付 nor 部屋"),
+            ("部屋 七 = 朝日山", "the code is no whole number"),
+            ("部屋 128 = 朝日山", "the code is not within -128 to 127"),
+            ("部屋 7 =", 'no name after "="'),
+            ("部屋 7 = " + "朝" * 33, "the name is longer than 32 characters"),
+            ("部屋 7 = 朝\x1b[2J日山", "the name holds a control character"),
+            ("番付 3 = 大関", "the code already has another name, from an earlier line"),
+        ]
+        for line, why in cases:
+            with self.subTest(line=line):
+                path = self.names_file("番付 3 = 関脇\n\n%s\n部屋 42 = 宮城野\n" % line)
+                run = self.run_tool("--slot", "current", "--format", "html", "--names", path, "--output", self.out)
+                self.assertEqual(run.code, 0, run.stderr)
+                self.assertEqual(self.names_lines(run, path),
+                                 ["velkart736-export: %s, line 3 skipped: %s" % (path, why),
+                                  "velkart736-export: %s: 2 names read; 1 line skipped" % path])
+                self.assertEqual(self.page_names(), self.NAMED)
+
+    def test_a_file_of_many_bad_lines_says_the_first_20_then_how_many_more(self):
+        path = self.names_file("no name here\n" * 500 + "番付 3 = 関脇\n")
+        run = self.run_tool("--slot", "current", "--format", "html", "--names", path, "--output", self.out)
+        self.assertEqual(run.code, 0, run.stderr)
+        self.assertEqual(self.names_lines(run, path),
+                         ['velkart736-export: %s, line %d skipped: no "=" between the code and the name' % (path, line)
+                          for line in range(1, 21)] +
+                         ["velkart736-export: %s: 480 more lines skipped" % path,
+                          "velkart736-export: %s: 1 name read; 500 lines skipped" % path])
+        self.assertEqual(self.page_names(), {"rank": {"3": "関脇（3）"}, "stable": {}})
+
+    def test_a_names_file_that_cannot_be_read_is_one_line_and_the_files_come_without_names(self):
+        folder = os.path.join(self.work, "a-folder")
+        os.mkdir(folder)
+        large = self.names_file(b"#" + b"x" * (1024 * 1024 - 1) + b"\n", "large.txt")  # 1 MiB and 1 byte
+        # Each path, why the line says it was not read, and the words of the page's about section.
+        cases = [(os.path.join(self.work, "missing.txt"), "no such file", " を開けません（ファイルがありません）"),
+                 (folder, "not a regular file", " を開けません（通常のファイルではありません）"),
+                 (large, "larger than 1024 KiB", " は 1024 KiB より大きいので読んでいません")]
+        for path, why, about in cases:
+            with self.subTest(why=why):
+                run = self.run_tool("--slot", "current", "--format", "csv,html", "--names", path, "--output", self.out)
+                self.assertEqual(run.code, 0, run.stderr)
+                self.assertEqual(self.names_lines(run, path),
+                                 ["velkart736-export: cannot read the names file %s: %s; the files are written "
+                                  "without names" % (path, why)])
+                self.assertIsNone(self.page_names())
+                with open(os.path.join(self.out, "velkart736-current.html"), encoding="utf-8") as f:
+                    fact = re.search(r'<dd id="names-file">(.*?)</dd>', f.read())
+                self.assertEqual(fact and fact.group(1), path + about + "。名前なしで書き出しました")
+                self.assertEqual(len(run.lines), 5, run.stderr)  # and a line per table and file
+
+    def test_a_names_file_never_changes_a_csv_or_the_exit_code(self):
+        path = self.names_file(self.NAMES + "a bad line\n" + "部屋 1 = <b>=1+1</b>\n")
+        run = self.run_tool("--names", path, "--output", self.out)
+        self.assertEqual(run.code, 3, run.stderr)  # as without names: some slots stop early
+        self.assert_written(all_files())
+        for slot, table, code in ((0, "rdata", 0), (1, "ydata", 3)):
+            with self.subTest(slot=slot, table=table):
+                run = self.run_tool("--game", self.game, "--slot", str(slot), "--table", table, "--names", path,
+                                    "--stdout", cwd=self.out)
+                self.assertEqual(run.stdout, self.expected(slot, table.capitalize()))
+                self.assertEqual(run.code, code, run.stderr)
+
     # ------------------------------------------------------------ usage
 
     def test_usage_errors_end_with_1_and_write_nothing(self):
@@ -422,6 +522,8 @@ class CommandTest(unittest.TestCase):
             ["--stdout", "--slot", "1", "--table", "rdata", "--output", self.out],
             ["--help=yes"],
             ["stray"],
+            ["--names"],
+            ["--names", ""],
         ]
         for args in cases:
             with self.subTest(args=args):
@@ -441,6 +543,8 @@ class CommandTest(unittest.TestCase):
             (["--slot"], "option '--slot' needs a value"),
             (["--stdout=1"], "option '--stdout' takes no value"),
             (["--game="], "--game needs a folder"),
+            (["--names="], "--names needs a file"),
+            (["--names"], "option '--names' needs a value"),
             (["stray"], "unexpected argument 'stray'"),
             (["stray", "--bogus"], "unexpected argument 'stray'"),
             # "--" ends the options: what follows is no option, even when it looks like one.
@@ -486,7 +590,7 @@ class CommandTest(unittest.TestCase):
         run = self.run_tool("--help")
         self.assertEqual(run.code, 0)
         self.assertTrue(run.stdout.startswith(b"Usage: velkart736-export [--game DIR]"), run.stdout[:80])
-        for option in (b"--game DIR", b"--slot SLOT", b"--table TABLE", b"--output DIR", b"--stdout"):
+        for option in (b"--game DIR", b"--slot SLOT", b"--table TABLE", b"--output DIR", b"--stdout", b"--names FILE"):
             self.assertIn(option, run.stdout)
         version = self.run_tool("--version")
         self.assertEqual(version.code, 0)
