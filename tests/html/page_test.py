@@ -78,6 +78,19 @@ def short_ratio(text):
     return written[1:] if written.startswith("0.") else "-" + written[2:] if written.startswith("-0.") else written
 
 
+def names_for(csv):
+    """A names file's names for the first slot (kind, code, name, by what each is for): the 番付 code and 部屋ID of
+    the leader of 優勝回数, and a stable and a rank code of another wrestler named as markup, which must show as
+    text and run nothing: an element with a handler, and the end of a script block."""
+    header, rows = csv
+    row = lambda r: dict(zip(header, r))
+    leader = min(map(row, rows), key=lambda r: (-int(r["yuushousuu"]), int(r["rikisiID"])))
+    other = next(r for r in map(row, rows) if r["heyaID"] != leader["heyaID"] and r["rank"] != leader["rank"])
+    return {"rank": ("番付", leader["rank"], "関脇"), "stable": ("部屋", leader["heyaID"], "宮城野"),
+            "markup stable": ("部屋", other["heyaID"], "<img src=x onerror=__x=1>"),
+            "markup rank": ("番付", other["rank"], "</script><svg onload=__y=1>")}
+
+
 def browser(script=True, phone=False):
     """Headless Chromium with a fresh profile, nothing of its own on the network, its console and requests
     logged; `phone`: a phone's screen, PHONE_WIDTH CSS pixels wide."""
@@ -123,6 +136,14 @@ class PageTest(unittest.TestCase):
                                  books], capture_output=True, text=True, timeout=300)
         assert result.returncode == 0, result.stderr
         cls.workbook = openpyxl.load_workbook(os.path.join(books, "velkart736-current.xlsx"), read_only=True)
+        cls.names = names_for(read_csv(os.path.join(cls.game, "expected", "slot0", "Rdata.csv")))
+        names_file = os.path.join(cls.work, "names.txt")
+        with open(names_file, "w", encoding="utf-8") as f:
+            f.write("".join("%s %s = %s\n" % (kind, code, name) for kind, code, name in cls.names.values()))
+        cls.named_output = os.path.join(cls.work, "named")
+        result = subprocess.run([COMMAND, "--game", cls.game, "--slot", "current", "--format", "html", "--names",
+                                 names_file, "--output", cls.named_output], capture_output=True, text=True, timeout=300)
+        assert result.returncode == 0, result.stderr
         cls.driver = browser()
 
     @classmethod
@@ -548,6 +569,96 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(view.find_elements(By.CSS_SELECTOR, "dl, table"), [])
                 view.find_element(By.CSS_SELECTOR, "[data-back]").click()
                 WebDriverWait(self.driver, 5).until(lambda d: self.page_shows())
+
+    # ------------------------------------------------------------ names
+
+    def named_url(self, route=""):
+        return "file://" + os.path.join(self.named_output, "velkart736-current.html") + route
+
+    def shown_codes(self):
+        """Each named code's text as the page must show it: {("rank" or "stable", code): "関脇（3）"}."""
+        kinds = {"番付": "rank", "部屋": "stable"}
+        return {(kinds[kind], code): "%s（%s）" % (name, code) for kind, code, name in self.names.values()}
+
+    def test_names_show_beside_the_codes_in_the_book_the_tables_and_the_views(self):
+        codes = self.shown_codes()
+        as_shown = lambda kind, code: codes.get((kind, code), code)
+        _, stable, stable_name = self.names["stable"]
+        _, rank, rank_name = self.names["rank"]
+        self.driver.get(self.named_url())
+        # The about section names the file and what it gave.
+        self.assertEqual(self.driver.find_element(By.ID, "names-file").text,
+                         os.path.join(self.work, "names.txt") + "（番付と部屋の名前 4 件）")
+        # The book: the 優勝回数 leader's row, and every 部屋ID and 番付 of every ranking.
+        first = [td.text for td in self.ranking_block("優勝回数").find_elements(By.CSS_SELECTOR, "tbody tr td")]
+        self.assertEqual(first[2:4], ["%s（%s）" % (stable_name, stable), "%s（%s）" % (rank_name, rank)])
+        by_id = {row["rikisiID"]: row for row in self.csv_rows()}
+        ranked = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#rankings tbody tr'), tr => tr.cells.length > 4 ?"
+            " [tr.cells[1].textContent, tr.cells[2].textContent, tr.cells[3].textContent] : null).filter(Boolean);")
+        self.assertGreater(len(ranked), 0)
+        for wrestler, stable_text, rank_text in ranked:
+            row = by_id[wrestler]
+            self.assertEqual((stable_text, rank_text), (as_shown("stable", row["heyaID"]), as_shown("rank", row["rank"])))
+        # 部屋別 and its chart's numbers, linked as every 部屋ID is.
+        stables = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#stables-table tbody tr td:first-child a,"
+            " #stables figure table.numbers tbody th a'), a => [a.getAttribute('href'), a.textContent]);")
+        self.assertIn(["#%s/%s" % (STABLE, stable), "%s（%s）" % (stable_name, stable)], stables)
+        for href, text in stables:
+            self.assertEqual(text, as_shown("stable", href.split("/")[1]))
+        # The tables as the script draws them, their first page too, and the 番付 filter's list.
+        for table, table_id in TABLES.items():
+            with self.subTest(table=table):
+                header, rows = self.expected(0, table)
+                named = [[as_shown("rank", text) if name == "rank" else
+                          as_shown("stable", text) if name == "heyaID" else shown_text
+                          for name, text, shown_text in zip(header, row, shown(header, row))] for row in rows[:100]]
+                self.assertEqual(self.cells(table_id), named)
+        select = Select(self.driver.find_element(By.ID, "retired-filter-%d" % self.page_column("retired", "rank")))
+        option = next(o for o in select.options if o.get_attribute("value") == rank)
+        label = option.get_attribute("textContent")  # the filters are folded away
+        self.assertTrue(label.startswith("%s（%s）（" % (rank_name, rank)), label)
+        # A wrestler's view: his 番付 and 部屋ID in his values, and the link to his stable.
+        leader = min(self.csv_rows(), key=lambda row: (-int(row["yuushousuu"]), int(row["rikisiID"])))
+        self.driver.get("about:blank")
+        self.driver.get(self.named_url("#%s/%s" % (WRESTLER, leader["rikisiID"])))
+        view = self.view("wrestler")
+        titles = self.titles()
+        pairs = dict(self.pairs(view))
+        self.assertEqual((pairs[titles["rank"]], pairs[titles["heyaID"]]),
+                         ("%s（%s）" % (rank_name, rank), "%s（%s）" % (stable_name, stable)))
+        self.assertEqual(view.find_element(By.CSS_SELECTOR, ".view-links a[href='#%s/%s']" % (STABLE, stable)).text,
+                         "%s（%s）" % (stable_name, stable))
+        # His stable's view, titled with its name.
+        self.driver.get("about:blank")
+        self.driver.get(self.named_url("#%s/%s" % (STABLE, stable)))
+        self.assertIn("%s（%s）" % (stable_name, stable), self.view("stable").find_element(By.TAG_NAME, "h2").text)
+
+    def test_names_written_as_markup_show_as_text_and_run_nothing(self):
+        self.open(0)
+        policy = self.driver.find_element(By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]")
+        unnamed_policy = policy.get_attribute("content")
+        self.driver.get_log("browser")
+        self.driver.get(self.named_url())
+        _, stable, stable_name = self.names["markup stable"]
+        _, rank, rank_name = self.names["markup rank"]
+        # The policy is the page's own, the one script allowed by its hash, whatever the names hold.
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]")
+                         .get_attribute("content"), unnamed_policy)
+        texts = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('td, th, a, option'), e => e.textContent);")
+        self.assertIn("%s（%s）" % (stable_name, stable), texts)
+        self.assertTrue(any(text.startswith("%s（%s）" % (rank_name, rank)) for text in texts))
+        # The retired wrestlers' table in full, as the script shows it.
+        self.assertIn("%s（%s）" % (stable_name, stable),
+                      self.driver.execute_script("return document.getElementById('retired').textContent"))
+        self.assertIsNone(self.driver.execute_script("return window.__x"))
+        self.assertIsNone(self.driver.execute_script("return window.__y"))
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "img, [onerror], [onload]"), [])
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "script:not([type])")), 1)
+        errors = [entry for entry in self.driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual(errors, [])
 
     def test_every_id_on_the_page_links_to_its_view(self):
         self.open(0)
