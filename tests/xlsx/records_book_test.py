@@ -434,6 +434,104 @@ class HandMadeGame(unittest.TestCase):
                 self.assertAlmostEqual(row[3], sum(w["yuushousuu"] for w in group) / len(group))
 
 
+# ---------------------------------------------------------------- names for the codes
+
+# The players' names for the hand-made game's codes: its champions' 番付
+# 0 and 1, its stables 1, 2 and 4, some of them written as formulas, which
+# must stay text.
+NAMES = {("rank", 0): "横綱", ("rank", 1): "=1+1", ("stable", 1): "宮城野", ("stable", 2): "@SUM(A1)",
+         ("stable", 4): '=HYPERLINK("http://x","y")'}
+NAMES_FILE = "".join("%s %d = %s\n" % ("番付" if kind == "rank" else "部屋", code, name)
+                     for (kind, code), name in NAMES.items()) + "a line that is no name\n"
+
+
+def shown(kind, code):
+    """A code as every sheet of the book shows it: "横綱（0）" where named, else the number."""
+    name = NAMES.get((kind, code))
+    return code if name is None else "%s（%d）" % (name, code)
+
+
+class NamedCodes(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-book-names-")
+        cls.game = os.path.join(cls.work, "game")
+        cls.slots = hand_made_slots()
+        write_game(cls.game, {0: cls.slots[0]})
+        cls.names = os.path.join(cls.work, "names.txt")
+        with open(cls.names, "w", encoding="utf-8") as f:
+            f.write(NAMES_FILE)
+        result = export("--game", cls.game, "--format", "xlsx", "--names", cls.names, "--output", cls.work)
+        assert result.returncode == 0, result.stderr
+        cls.book = openpyxl.load_workbook(os.path.join(cls.work, "velkart736-current.xlsx"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def cells_below(self, sheet, title, heading):
+        """The cells of the block titled `title` whose header starts with `heading`, up to its first row that is
+        empty or a note (a text alone): (its header's values, its rows of cells)."""
+        rows = list(self.book[sheet].iter_rows())
+        for i, row in enumerate(rows[:-1]):
+            if row[0].value == title and rows[i + 1][0].value == heading:
+                entries = []
+                for below in rows[i + 2:]:
+                    if below[0].value is None or len(below) < 2 or below[1].value is None:
+                        break
+                    entries.append(below)
+                return [cell.value for cell in rows[i + 1]], entries
+        raise AssertionError("no block %s" % title)
+
+    def assert_code_cell(self, cell, kind, code):
+        """A code's cell: a string where it has a name, whatever the name holds, else the number."""
+        self.assertEqual((cell.value, cell.data_type), (shown(kind, code), "n" if shown(kind, code) == code else "s"))
+
+    def test_the_about_sheet_names_the_file_and_what_came_of_it(self):
+        facts = {row[0]: row[1] for row in rows_of(self.book["このブックについて"]) if row and row[0]}
+        self.assertEqual(facts["名前のファイル"], self.names + "（番付と部屋の名前 5 件。読めない 1 行は飛ばしました）")
+
+    def test_rankings_and_stables_show_the_names_as_strings(self):
+        wrestlers = {w["rikisiID"]: w for w in passed_rows(self.slots[0])}
+        _, entries = self.cells_below("歴代ランキング", "優勝回数", "順位")
+        self.assertEqual({row[2].value for row in entries}, {"宮城野（1）", "@SUM(A1)（2）"})
+        for row in entries:
+            w = wrestlers[row[1].value]
+            self.assert_code_cell(row[2], "stable", int8(w["heyaID"]))
+            self.assert_code_cell(row[3], "rank", int8(w["rank"]))
+        stables = [row[0] for row in self.book["部屋別"].iter_rows(min_row=2) if row[0].value is not None]
+        self.assertEqual([cell.value for cell in stables], [shown("stable", row[0]) for row in
+                                                             expected_stables(passed_rows(self.slots[0]))])
+        for cell in stables:
+            self.assertEqual(cell.data_type, "n" if isinstance(cell.value, int) else "s")
+        # The chart of the stables takes them as text.
+        self.assertIsNotNone(self.book["部屋別"]._charts[0].series[0].cat.strRef)
+
+    def test_the_champions_records_show_the_names_of_their_ranks(self):
+        want = expected_champions(self.slots[0]["champion"])
+        _, ranks = self.cells_below("優勝の記録", "番付別", "番付")
+        self.assertEqual(len(ranks), len(want["ranks"]))
+        for row, (code, _) in zip(ranks, want["ranks"]):
+            self.assert_code_cell(row[0], "rank", code)
+        header, _ = self.cells_below("優勝の記録", "年代別", "年代")
+        self.assertEqual(header[4:4 + len(want["codes"])],
+                         [shown("rank", c) if shown("rank", c) != c else "番付%d" % c for c in want["codes"]])
+        _, perfect = self.cells_below("優勝の記録", "全勝優勝", "年")
+        self.assertEqual(len(perfect), len(want["perfect"]))
+        for row, expected in zip(perfect, want["perfect"]):
+            self.assert_code_cell(row[3], "rank", expected[3])
+
+    def test_no_name_becomes_a_formula_and_the_tables_keep_their_numbers(self):
+        for sheet in ("このブックについて", "歴代ランキング", "部屋別", "優勝の記録"):
+            formulas = [cell.coordinate for row in self.book[sheet].iter_rows() for cell in row if cell.data_type == "f"]
+            self.assertEqual(formulas, [], sheet)
+        for sheet, title in (("引退力士", "部屋ID"), ("引退力士", "番付"), ("優勝力士", "番付")):
+            with self.subTest(sheet=sheet, column=title):
+                rows = list(self.book[sheet].iter_rows())
+                at = [cell.value for cell in rows[0]].index(title)
+                self.assertEqual({type(row[at].value) for row in rows[1:]}, {int})
+
+
 # ---------------------------------------------------------------- a random game
 
 class RandomGame(unittest.TestCase):
