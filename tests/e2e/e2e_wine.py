@@ -651,6 +651,24 @@ class CommandTest(unittest.TestCase):
                           if not name.startswith(("velkart736-save2", "velkart736-save3", "velkart736-save4",
                                                   "velkart736-save5"))]), str(os.listdir(game)))
 
+    def test_by_double_click_the_names_file_beside_it_is_read_and_shown(self):
+        # Run from a terminal, which counts as a double-click: velkart736-names.txt
+        # beside the .exe as Notepad saves it (Shift-JIS, CRLF), with one line
+        # that is no name; its lines come before the slots', and the pages show its names.
+        game = game_copy("names-game", {0: 0})
+        exe = beside_exe(os.path.join(game, "velkart736"))
+        with open(os.path.join(os.path.dirname(exe), "velkart736-names.txt"), "wb") as f:
+            f.write("番付 3 = 関脇\r\nno name here\r\n部屋 42 = 宮城野\r\n".encode("cp932"))
+        lines = [line.rstrip() for line in console_lines([], wine_env(), code=0, exe=exe, cwd=os.path.dirname(exe))]
+        told = [line for line in lines if line.startswith("velkart736-names.txt")]
+        check(told == ['velkart736-names.txt, line 2 skipped: no "=" between the code and the name',
+                       "velkart736-names.txt: 2 names read; 1 line skipped"], "\n".join(lines))
+        check(lines.index(told[-1]) < min(i for i, line in enumerate(lines) if line.startswith("current game: ")),
+              "\n".join(lines))
+        with open(os.path.join(os.path.dirname(exe), "velkart736-current.html"), encoding="utf-8") as f:
+            page = f.read()
+        check('{"rank":{"3":"関脇（3）"},"stable":{"42":"宮城野（42）"}}' in page, "the page has no names")
+
     def test_a_game_s_folder_dropped_on_it_gives_the_workbooks_beside_the_exe(self):
         # The game's folder dropped on an .exe that stands elsewhere.
         exe = beside_exe(os.path.join(Env.work, "desktop"))
