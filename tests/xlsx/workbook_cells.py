@@ -15,7 +15,7 @@ import openpyxl
 
 
 ABOUT = "このブックについて"
-OF_THE_RUN = ("ゲームのフォルダ", "書き出した日時")
+OF_THE_RUN = ("ゲームのフォルダー", "書き出した日時")
 STOPPED = "途中で止まりました: "
 
 
