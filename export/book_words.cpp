@@ -2,6 +2,7 @@
 // worked out from the book's numbers and the rules' constants, and the
 // system's errors in Japanese for the documents.
 #include "export/book_words.h"
+#include "export/strongest.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -303,6 +304,7 @@ std::vector<std::pair<std::string, std::string>> export_SheetGuide() {
         {kBookChampionsTitle, "優勝力士の成績別・番付別・年代別の回数と全勝優勝の一覧。年代ごとの番付別グラフつき"},
         {kBookDistributionsTitle, "引退年齢・勝率・身長・体重の分布と型ごとの平均。グラフの範囲は値の大半"
                                   "（1〜99 パーセンタイルを少し広げた範囲）で、範囲外の数を添えます"},
+        {kStrongestTitle, export_StrongestSheetGuide()},
         {kBookDictionaryTitle, "この表: 各列の意味と元の値、型の名前、各シートの内容"},
         {kBookChartsTitle, "型ごとの人数、身長と体重、年代ごとの優勝力士の平均勝ち数"},
     };

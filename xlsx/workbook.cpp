@@ -272,7 +272,9 @@ XlsxWorkbook* xlsx_Open(const std::string& path, const std::string& temporaryFol
 }
 
 RowSink xlsx_TableSink(XlsxWorkbook& workbook) {
-    return RowSink{.context = &workbook, .begin = beginSheet, .row = writeRow, .finish = finishSheet};
+    workbook.tee = TeeSink{RowSink{.context = &workbook, .begin = beginSheet, .row = writeRow, .finish = finishSheet},
+                           export_StrongestWatcher(workbook.strongest)};
+    return export_TeeSink(workbook.tee);
 }
 
 bool xlsx_TooManyRows(const XlsxWorkbook& workbook) {
@@ -304,7 +306,8 @@ bool xlsx_Close(XlsxWorkbook* workbook, const RecordsBook& book, std::string& me
     XlsxBookPlaces places;
     std::uint64_t aboutRows = 0;
     if (setProperties(*workbook, book) && xlsx_WriteAboutSheet(*workbook, workbook->about, book, aboutRows) &&
-        xlsx_AddBookSheets(*workbook, book, places) && xlsx_AddDictionarySheet(*workbook))
+        xlsx_AddBookSheets(*workbook, book, places) && xlsx_AddStrongestSheet(*workbook) &&
+        xlsx_AddDictionarySheet(*workbook))
         xlsx_AddChartSheet(*workbook, book, places);
     if (!memoryLeft(kCloseRoom)) xlsx_Check(*workbook, LXW_ERROR_MEMORY_MALLOC_FAILED);
     if (workbook->failed != LXW_NO_ERROR || !workbook->fault.empty()) {

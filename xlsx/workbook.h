@@ -9,7 +9,9 @@
 
 #include <xlsxwriter.h>
 
+#include "export/strongest.h"
 #include "export/tables.h"
+#include "export/tee_sink.h"
 
 struct XlsxSheet {
     const TableDescription* table;
@@ -35,6 +37,8 @@ struct XlsxWorkbook {
     int failedErrno = 0;            // errno when `failed` was noted: a lack of descriptors is no lack of memory
     bool tooManyRows = false;       // a table had more rows than a sheet holds (a file too large is no such thing)
     std::string temporaryFolder;    // where the library's temporary files are
+    StrongestTable strongest{};     // the retired wrestlers, for "歴代最強" at the close
+    TeeSink tee{};                  // the table sheets' sink, its rows watched for `strongest`
 };
 
 // Notes the first failing libxlsxwriter call, with the errno it left;
@@ -57,6 +61,9 @@ inline bool xlsx_Made(XlsxWorkbook& workbook, const void* made) {
     return xlsx_Check(workbook, made != nullptr ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED);
 }
 
+// Adds "歴代最強" when the retired wrestlers have a sheet: the weights as
+// cells and the score as formulas over that sheet. False when it could not.
+bool xlsx_AddStrongestSheet(XlsxWorkbook& workbook);
 // Adds "列の説明": every column of every table. False when it could not.
 bool xlsx_AddDictionarySheet(XlsxWorkbook& workbook);
 // Adds "グラフ": the charts of the tables written, drawn from `book` and

@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer; the answers are worked out here
 
 COMMAND = ""
-SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "列の説明", "グラフ"]
+SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "歴代最強", "列の説明",
+          "グラフ"]
 RANKINGS = ["優勝回数", "通算勝ち数", "勝率", "金星", "三賞", "在位数3", "在位数4", "在位数5"]
 STANCE_NAMES = ["突き押し", "右四つ", "左四つ", "外四つ", "もろ差し"]
 

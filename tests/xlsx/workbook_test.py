@@ -27,7 +27,8 @@ from game import make_game  # noqa: E402
 COMMAND = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
-ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "列の説明", "グラフ"]
+ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "歴代最強", "列の説明",
+              "グラフ"]
 # Columns the workbook shows and the CSV leaves out.
 NOT_IN_CSV = "CSVなし"
 HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
@@ -251,8 +252,8 @@ class WorkbookTest(unittest.TestCase):
         self.assertIn("current rdata: %d rows written" % len(self.expected(0, "Rdata")[1]), result.stderr)
         self.assertEqual(os.listdir(out), ["velkart736-current.xlsx"])
         book = openpyxl.load_workbook(os.path.join(out, "velkart736-current.xlsx"))
-        self.assertEqual(book.sheetnames, ["このブックについて", "引退力士", "歴代ランキング", "部屋別", "分布", "列の説明",
-                                           "グラフ"])
+        self.assertEqual(book.sheetnames, ["このブックについて", "引退力士", "歴代ランキング", "部屋別", "分布", "歴代最強",
+                                           "列の説明", "グラフ"])
         self.assertEqual(sorted(type(c).__name__ for c in book["グラフ"]._charts), ["BarChart", "ScatterChart"])
 
 
