@@ -71,6 +71,10 @@ constexpr const char* kStrongestFactorTitle = "係数";
 // order of equal scores.
 std::string export_StrongestKeyTitle();
 constexpr const char* kStrongestNobody = "該当する力士はいません";
+// The page's words of its own: without the table, and the button that sets
+// every slider back to its default.
+constexpr const char* kStrongestNoTable = "引退力士の表を書き出していないので、得点はありません。";
+constexpr const char* kStrongestResetTitle = "初期値に戻す";
 // What the workbook's dictionary sheet says the sheet holds.
 std::string export_StrongestSheetGuide();
 

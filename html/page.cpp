@@ -12,6 +12,7 @@
 #include <new>
 
 #include "export/book_words.h"
+#include "export/strongest.h"
 #include "html/page_assets.h"
 #include "html/records.h"
 #include "html/views.h"
@@ -99,7 +100,8 @@ void writeContents(HtmlWriter& out, const HtmlPage& page) {
     html_Wrapped(out, "<nav id=\"contents\" aria-label=\"", kBookContentsTitle, "\"><ul>\n");
     html_Wrapped(out, "<li><a href=\"#about\">", kBookPageAboutTitle, "</a></li>\n");
     for (const auto& [id, title] :
-         {std::pair{"rankings", kBookRankingsTitle}, std::pair{"stables", kBookStablesTitle},
+         {std::pair{"rankings", kBookRankingsTitle}, std::pair{"strongest", kStrongestTitle},
+          std::pair{"stables", kBookStablesTitle},
           std::pair{"champion-records", kBookChampionsTitle}, std::pair{"distributions", kBookDistributionsTitle}}) {
         html_Raw(out, "<li><a href=\"#");
         html_Raw(out, id);

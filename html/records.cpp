@@ -12,6 +12,7 @@
 #include "export/derive.h"
 #include "html/charts.h"
 #include "html/page.h"
+#include "html/strongest.h"
 #include "html/views.h"
 
 namespace {
@@ -396,6 +397,7 @@ void html_WriteBook(HtmlWriter& out, const RecordsBook& book) {
     bookNames = book.about.names.names;
     html_Raw(out, "<div id=\"records\">\n");
     writeRankings(out, book);
+    html_WriteStrongest(out, book);
     writeStables(out, book);
     writeChampions(out, book);
     writeDistributions(out, book);

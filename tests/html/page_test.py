@@ -6,7 +6,8 @@ page's cells against the CSV that tools/make_game.py works out, sorting,
 filtering, paging, the console and the requests the page makes, a game
 folder whose name is markup, the page with script off, and the views of
 a wrestler, a stable and a comparison behind the page's hash routes,
-against the CSV and the workbook's column titles (openpyxl).
+against the CSV and the workbook's column titles (openpyxl), and 歴代最強's
+top block as its weights move, against tests/common/strongest.py.
 
     page_test.py VELKART736_EXPORT
 """
@@ -14,6 +15,7 @@ import decimal
 import json
 import math
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -32,7 +34,10 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import make_game  # noqa: E402  the record writer, for 歴代最強's own game
+from game import make_game as generated_game  # noqa: E402
+import strongest  # noqa: E402  歴代最強 worked out by the tests
 COMMAND = ""
 SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
@@ -122,7 +127,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velkart-html-")
         cls.game = os.path.join(cls.work, HOSTILE_NAME)
-        make_game(cls.game, "--wrestlers", str(WRESTLERS), "--champions", str(CHAMPIONS))
+        generated_game(cls.game, "--wrestlers", str(WRESTLERS), "--champions", str(CHAMPIONS))
         cls.output = os.path.join(cls.work, "pages")
         # In English: the page speaks Japanese whatever the user's language.
         result = subprocess.run([COMMAND, "--game", cls.game, "--format", "html", "--output", cls.output],
@@ -360,6 +365,9 @@ class PageTest(unittest.TestCase):
             most = max(int(row[header.index("yuushousuu")]) for row in rows)
             first = driver.find_element(By.CSS_SELECTOR, "#rankings table tbody tr").find_elements(By.TAG_NAME, "td")
             self.assertEqual((first[0].text, first[-1].text), ("1", str(most)))
+            # 歴代最強 says it needs the script, which computes it.
+            self.assertTrue(driver.find_element(By.CSS_SELECTOR, "#strongest .strongest-noscript").is_displayed())
+            self.assertEqual(driver.find_elements(By.CSS_SELECTOR, "#strongest input, #strongest table"), [])
         finally:
             close(driver)
 
@@ -710,6 +718,95 @@ class PageTest(unittest.TestCase):
             self.assertEqual(errors, [])
         finally:
             close(driver)
+
+
+class StrongestTest(unittest.TestCase):
+    """歴代最強 on a game of its own, whose 力士IDs come in no order, so that
+    the order of IDs among equal scores is not the order of the rows."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="velkart-html-strongest-")
+        game = os.path.join(cls.work, "game")
+        rng = random.Random(734)
+        wrestlers = []
+        for rid in rng.sample(range(1, 100000), 600):
+            w = make_game.plausible_wrestler(rng, rid)
+            # Narrow ranges, so that equal scores are common.
+            w.update({"exportGate1": 2, "yuushousuu": rng.choice([0] * 8 + [1, 2]), "kinbosisuu": rng.randrange(0, 3),
+                      "winCount": rng.choice([0, 100, 200, 300]), "lossCount": rng.choice([0, 100, 200])})
+            wrestlers.append(w)
+        os.makedirs(os.path.join(game, "tool"))
+        make_game.write_slot(game, 0, {"retired": wrestlers, "career": wrestlers, "champion": [], "retired_cut": 0,
+                                       "career_cut": 0, "champion_cut": 0}, rng)
+        result = subprocess.run([COMMAND, "--game", game, "--slot", "current", "--format", "html", "--output",
+                                 cls.work], capture_output=True, text=True, timeout=300)
+        assert result.returncode == 0, result.stderr
+        cls.driver = browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        close(cls.driver)
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def strongest_rows(self):
+        """The retired wrestlers as the page holds them, each by the workbook's column titles."""
+        titles, rows = self.driver.execute_script(
+            "const table = document.getElementById('retired');"
+            "return [Array.from(table.tHead.rows[0].cells).filter(th => th.dataset.name).map(th => th.textContent),"
+            " JSON.parse(document.getElementById('retired-data').textContent)];")
+        return [dict(zip(titles, row)) for row in rows]
+
+    def strongest_shown(self):
+        """The top block's rows: each cell's text, and for the two IDs their links."""
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#strongest-table tbody tr'), tr => Array.from(tr.cells,"
+            " td => td.querySelector('a') ? [td.textContent, td.querySelector('a').getAttribute('href')]"
+            " : td.textContent));")
+
+    @staticmethod
+    def strongest_expected(rows, weights):
+        """The top block worked out here: place, 力士ID and 部屋ID with their links, 番付, 型, the score."""
+        def score_text(score):
+            # Three decimals of the value itself, a half up, as the browser rounds.
+            return str(decimal.Decimal(score).quantize(decimal.Decimal("0.001"), rounding=decimal.ROUND_HALF_UP))
+        return [[str(place), [str(rows[i]["力士ID"]), "#%s/%s" % (WRESTLER, rows[i]["力士ID"])],
+                 [str(rows[i]["部屋ID"]), "#%s/%s" % (STABLE, rows[i]["部屋ID"])], str(rows[i]["番付"]), rows[i]["型"],
+                 score_text(score)] for place, i, score in strongest.top(rows, weights)]
+
+    def test_moving_a_strongest_weight_reorders_the_top_as_worked_out_here(self):
+        driver = self.driver
+        driver.get("file://" + os.path.join(self.work, "velkart736-current.html"))
+        rows = self.strongest_rows()
+        sliders = driver.find_elements(By.CSS_SELECTOR, "#strongest input[type=range]")
+        self.assertEqual([driver.find_element(By.CSS_SELECTOR, "label[for='%s']" % s.get_attribute("id")).text
+                          for s in sliders], [m[0] for m in strongest.MEASURES])
+        self.assertEqual([s.get_attribute("value") for s in sliders], [str(w) for w in strongest.DEFAULT_WEIGHTS])
+        self.assertEqual(self.strongest_shown(), self.strongest_expected(rows, strongest.DEFAULT_WEIGHTS))
+        # 優勝回数 down to nothing, 勝率 and 金星 up, by the keys a player presses on a slider.
+        weights = list(strongest.DEFAULT_WEIGHTS)
+        for measure, presses, key in ((0, 5, Keys.ARROW_LEFT), (2, 8, Keys.ARROW_RIGHT), (3, 5, Keys.ARROW_RIGHT)):
+            for _ in range(presses):
+                sliders[measure].send_keys(key)
+            weights[measure] += presses if key == Keys.ARROW_RIGHT else -presses
+            self.assertEqual(driver.find_element(By.ID, sliders[measure].get_attribute("id") + "-value").text,
+                             str(weights[measure]))
+            self.assertEqual(self.strongest_shown(), self.strongest_expected(rows, weights), weights)
+        self.assertNotEqual([row[1] for row in self.strongest_expected(rows, weights)],
+                            [row[1] for row in self.strongest_expected(rows, strongest.DEFAULT_WEIGHTS)],
+                            "the new weights leave the order as it was, so they test nothing")
+        # 金星 alone: its few values tie most of the block, which goes by 力士ID.
+        for measure, slider in enumerate(sliders):
+            driver.execute_script("arguments[0].value = arguments[1]; arguments[0].dispatchEvent(new Event('input'));",
+                                  slider, "1" if measure == 3 else "0")
+        alone = [1 if measure == 3 else 0 for measure in range(len(sliders))]
+        expected = self.strongest_expected(rows, alone)
+        self.assertGreater(len(expected) - len({row[5] for row in expected}), 10, "few ties: the order of 力士ID untested")
+        self.assertEqual(self.strongest_shown(), expected)
+        driver.find_element(By.CSS_SELECTOR, "#strongest [data-reset]").click()
+        self.assertEqual(self.strongest_shown(), self.strongest_expected(rows, strongest.DEFAULT_WEIGHTS))
+        errors = [entry for entry in driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual(errors, [])
 
 
 if __name__ == "__main__":
