@@ -19,16 +19,10 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from game import SLOTS, expected_csv, make_game, slot_folder  # noqa: E402
 BIN = ""
-SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 RETIRED_SIZE, CAREER_SIZE, CHAMPION_SIZE = 1205, 19864, 41
-
-
-def slot_folder(game, slot):
-    return os.path.join(game, "data") if slot == 0 else os.path.join(game, "save", "save%d" % slot)
 
 
 def input_path(game, slot, name):
@@ -88,8 +82,7 @@ class CommandTest(unittest.TestCase):
         return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
 
     def expected(self, slot, table):
-        with open(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"), "rb") as f:
-            return f.read()
+        return expected_csv(self.game, slot, table)
 
     def out_files(self):
         return sorted(os.listdir(self.out))
@@ -901,8 +894,7 @@ class SideBySideTest(unittest.TestCase):
         shutil.rmtree(self.out, ignore_errors=True)
 
     def expected(self, game, table):
-        with open(os.path.join(self.games, game, "expected", "slot0", table + ".csv"), "rb") as f:
-            return f.read()
+        return expected_csv(os.path.join(self.games, game), 0, table)
 
     def start(self, game, *args, preexec=default_signals, **kwargs):
         return subprocess.Popen([BIN, "--game", os.path.join(self.games, game), "--slot", "current", *args],

@@ -19,10 +19,9 @@ import sys
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from game import expected_csv, make_game  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from driver import locale_path  # noqa: E402
 
 BIN = ""
@@ -53,10 +52,7 @@ class FaultTest(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="velkart-faults-")
         cls.game = os.path.join(cls.work, "game")
         make_game(cls.game)
-        cls.expected = {}
-        for table in ("Rdata", "Ydata"):
-            with open(os.path.join(cls.game, "expected", "slot0", table + ".csv"), "rb") as f:
-                cls.expected[table + "-current.csv"] = f.read()
+        cls.expected = {table + "-current.csv": expected_csv(cls.game, 0, table) for table in ("Rdata", "Ydata")}
         cls.locales = os.path.join(cls.work, "locales")
         os.mkdir(cls.locales)
         cls.locpath = locale_path(JA, cls.locales)
@@ -250,8 +246,7 @@ class SignalTest(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="velkart-signals-")
         cls.game = make_game(os.path.join(cls.work, "game"), "--bench-only-slot0", "--wrestlers", "300",
                              "--champions", "1000000")
-        with open(os.path.join(cls.game, "expected", "slot0", "Ydata.csv"), "rb") as f:
-            cls.whole = f.read()
+        cls.whole = expected_csv(cls.game, 0, "Ydata")
 
     @classmethod
     def tearDownClass(cls):

@@ -20,12 +20,13 @@ from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Cover, Too
                     menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
                     xdotool, WHITE)
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
+from game import SLOTS, expected_csv, make_game  # noqa: E402
+
 BIN = os.environ.get("VELKART_BIN", "")
 EXPORT_BIN = os.environ.get("VELKART_EXPORT_BIN", "")
 CLOSE_REQUEST = os.environ.get("VELKART_CLOSE_REQUEST", "")
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
 xvfb = None
 
 
@@ -199,8 +200,7 @@ class ExportTest(unittest.TestCase):
         shutil.rmtree(cls.game, ignore_errors=True)
 
     def expected(self, slot, name):
-        with open(os.path.join(self.game, "expected", "slot%d" % slot, name), "rb") as f:
-            return f.read()
+        return expected_csv(self.game, slot, name[:5])
 
     def command_files(self):
         """Every slot's tables as velkart736-export writes them from the tool folder."""
@@ -209,11 +209,10 @@ class ExportTest(unittest.TestCase):
         result = subprocess.run([EXPORT_BIN, "--output", folder], cwd=os.path.join(self.game, "tool"),
                                 capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 3, result.stderr)  # some slots of the generated game stop early
-        slot_names = ["current"] + ["save%d" % n for n in range(1, 6)]
         files = {}
         for slot in range(6):
             for name in CSV_NAMES:
-                with open(os.path.join(folder, "%s-%s.csv" % (name[:5], slot_names[slot])), "rb") as f:
+                with open(os.path.join(folder, "%s-%s.csv" % (name[:5], SLOTS[slot])), "rb") as f:
                     files[(slot, name)] = f.read()
         return files
 
@@ -294,9 +293,8 @@ class WaitTest(unittest.TestCase):
         self.assertTrue(completion_shown(tool), "the double-click's second press dismissed the screen")
         tool.click(320, 400)
         wait_for_menu(tool)
-        with open(os.path.join(self.game, "expected", "slot0", "Ydata.csv"), "rb") as f, \
-             open(os.path.join(self.tool_folder, "Ydata.csv"), "rb") as g:
-            self.assertEqual(g.read(), f.read())
+        with open(os.path.join(self.tool_folder, "Ydata.csv"), "rb") as g:
+            self.assertEqual(g.read(), expected_csv(self.game, 0, "Ydata"))
 
 
 class AbruptEndTest(unittest.TestCase):
@@ -307,8 +305,7 @@ class AbruptEndTest(unittest.TestCase):
     def setUpClass(cls):
         cls.game = generated_game("velkart-e2e-long-", "--wrestlers", "10000", "--bench-only-slot0")
         cls.tool_folder = os.path.join(cls.game, "tool")
-        with open(os.path.join(cls.game, "expected", "slot0", "Rdata.csv"), "rb") as f:
-            cls.expected = f.read()
+        cls.expected = expected_csv(cls.game, 0, "Rdata")
 
     @classmethod
     def tearDownClass(cls):

@@ -27,16 +27,15 @@ from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_
                     menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
                     xdotool)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
+from game import SLOTS, expected_csv, make_game, slot_folder  # noqa: E402
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
 # the face to the IPA gothic font that fonts-ipafont-gothic installs.
 MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
 FONT_KEY = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 EXPORT_SLOTS = (0, 1, 5)
 WORKBOOK_CELLS = os.path.join(ROOT, "tests", "xlsx", "workbook_cells.py")
-SLOT_NAMES = ("current", "save1", "save2", "save3", "save4", "save5")
 
 
 class Env:
@@ -194,9 +193,8 @@ def game_copy(name, slots):
     """A game under Env.work/`name` whose slots are those of the suite's
     game that `slots` maps them to (0 the game in progress); answers it."""
     copy = os.path.join(Env.work, name)
-    folder = lambda slot: "data" if slot == 0 else os.path.join("save", "save%d" % slot)
     for slot, source in slots.items():
-        shutil.copytree(os.path.join(Env.game, folder(source)), os.path.join(copy, folder(slot)))
+        shutil.copytree(slot_folder(Env.game, source), slot_folder(copy, slot))
     os.makedirs(os.path.join(copy, "save"), exist_ok=True)
     return copy
 
@@ -208,16 +206,14 @@ def fragment(game, slot, input_file):
     """The bytes after the last whole record of a slot's input file (its
     path in the slot's folder and its record size)."""
     path, size = input_file
-    folder = "data" if slot == 0 else os.path.join("save", "save%d" % slot)
-    return os.path.getsize(os.path.join(game, folder, path)) % size
+    return os.path.getsize(os.path.join(slot_folder(game, slot), path)) % size
 
 
 def expected_rows(slot):
     """Each table's rows the suite's game gives for `slot`: (Rdata, Ydata)."""
-    def rows(name):
-        with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
-            return f.read().count(b"\n") - 1
-    return rows("Rdata.csv"), rows("Ydata.csv")
+    def rows(table):
+        return expected_csv(Env.game, slot, table).count(b"\n") - 1
+    return rows("Rdata"), rows("Ydata")
 
 
 def run_command(args, folder, timeout=60):
@@ -325,7 +321,7 @@ def beside_exe(folder):
     return os.path.join(folder, "velkart736-export.exe")
 
 
-WORKBOOKS_AND_EXE = sorted(["velkart736-%s.%s" % (slot, kind) for slot in SLOT_NAMES for kind in ("xlsx", "html")]
+WORKBOOKS_AND_EXE = sorted(["velkart736-%s.%s" % (slot, kind) for slot in SLOTS for kind in ("xlsx", "html")]
                            + ["velkart736-export.exe"])
 
 
@@ -384,8 +380,7 @@ def control_c(name, *args):
 
 
 def long_expected(name, table):
-    with open(os.path.join(Env.work, name, "expected", "slot0", table + ".csv"), "rb") as f:
-        return f.read()
+    return expected_csv(os.path.join(Env.work, name), 0, table)
 
 
 def make_long_games():
@@ -424,12 +419,12 @@ class CommandTest(unittest.TestCase):
               % (result.returncode, result.stderr.decode(errors="replace")))
         for slot in range(6):
             for name in CSV_NAMES:
-                path = os.path.join(out, "%s-%s.csv" % (name[:5], SLOT_NAMES[slot]))
+                path = os.path.join(out, "%s-%s.csv" % (name[:5], SLOTS[slot]))
                 check(os.path.exists(path), "no %s" % os.path.basename(path))
                 with open(path, "rb") as f:
                     data = f.read()
-                with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
-                    check(data == f.read(), "%s differs from the bytes expected" % os.path.basename(path))
+                check(data == expected_csv(Env.game, slot, name[:5]), "%s differs from the bytes expected"
+                      % os.path.basename(path))
                 if (slot, name) in linux:
                     check(data == linux[(slot, name)], "%s differs from the Linux window's" % os.path.basename(path))
 
@@ -470,8 +465,8 @@ class CommandTest(unittest.TestCase):
             for table in ("Rdata", "Ydata"):
                 with open(os.path.join(named, "出力", table + "-current.csv"), "rb") as f:
                     written = f.read()
-                with open(os.path.join(Env.game, "expected", "slot0", table + ".csv"), "rb") as f:
-                    check(written == f.read(), "%s: %s-current.csv differs from the bytes expected" % (name, table))
+                check(written == expected_csv(Env.game, 0, table),
+                      "%s: %s-current.csv differs from the bytes expected" % (name, table))
                 check("written to %s\\出力\\%s-current.csv" % (win, table) in stderr, stderr)
 
             missing = run_command(["--game", win + "\\無い", "--slot", "current", "--output", win], Env.work)
@@ -524,7 +519,7 @@ class CommandTest(unittest.TestCase):
         linux_run = subprocess.run([os.environ["VELKART_EXPORT_BIN"], "--game", Env.game, "--format", "xlsx",
                                     "--output", linux_out], capture_output=True, timeout=300)
         check(linux_run.returncode == 3, "the Linux command: exit code %d" % linux_run.returncode)
-        names = ["velkart736-%s.xlsx" % slot for slot in SLOT_NAMES]
+        names = ["velkart736-%s.xlsx" % slot for slot in SLOTS]
         check(sorted(os.listdir(out)) == sorted(names), str(os.listdir(out)))
         for name in names:
             check(same_cells(os.path.join(out, name), os.path.join(linux_out, name)),
@@ -587,7 +582,7 @@ class CommandTest(unittest.TestCase):
         # did not end normally: its rows written, then why.
         def slot_line(title, slot, rows_format, *tail, rows_of=None):
             rdata, ydata = expected_rows(slot if rows_of is None else rows_of)
-            name = "velkart736-%s" % SLOT_NAMES[slot]
+            name = "velkart736-%s" % SLOTS[slot]
             return [title + ": " + rows_format % (name, rdata, ydata), *["  " + line for line in tail]]
         english = "%s.xlsx and .html; %d retired, %d champions"
         japanese = "%s.xlsx と .html、引退力士%d行、優勝力士%d行"
@@ -888,8 +883,7 @@ class WindowTest(unittest.TestCase):
             for name in CSV_NAMES:
                 with self.subTest(slot=slot, csv=name):
                     data = run_export(self.tool, slot, name)
-                    with open(os.path.join(Env.game, "expected", "slot%d" % slot, name), "rb") as f:
-                        expected = f.read()
+                    expected = expected_csv(Env.game, slot, name[:5])
                     check(data == expected, "%d bytes differ from the %d expected" % (len(data), len(expected)))
                     check((slot, name) in linux, "the Linux build wrote no %s for slot %d" % (name, slot))
                     check(data == linux[(slot, name)], "the Linux build wrote other bytes")

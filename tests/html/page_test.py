@@ -32,14 +32,13 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer, for 歴代最強's own game
-from game import make_game as generated_game  # noqa: E402
+from game import SLOTS, make_game as generated_game  # noqa: E402
 import strongest  # noqa: E402  歴代最強 worked out by the tests
 COMMAND = ""
-SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
 STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu": "左四つ", "sotoyotu": "外四つ",
                 "morozasi": "もろ差し"}

@@ -47,9 +47,9 @@ import check_exe
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from driver import find_wine, locale_path  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
+from game import expected_csv, make_game  # noqa: E402
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
 JAPANESE = "ja_JP.UTF-8"
@@ -257,8 +257,7 @@ def check_extracted(path, archive):
               % (path, result.returncode, result.stderr.decode("utf-8", "replace")))
         for table in ("Rdata", "Ydata"):
             written = os.path.join(folder, table + "-current.csv")
-            with open(os.path.join(game, "expected", "slot0", table + ".csv"), "rb") as f:
-                expected = f.read()
+            expected = expected_csv(game, 0, table)
             check(os.path.isfile(written) and open(written, "rb").read() == expected,
                   "%s: extracted and run in the game's folder, velkart736-export.exe did not write %s as expected"
                   % (path, os.path.basename(written)))

@@ -21,11 +21,10 @@ import unittest
 import openpyxl
 from openpyxl.utils import get_column_letter
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
-from game import make_game  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
+from game import SLOTS, make_game  # noqa: E402
 COMMAND = ""
-SLOTS = ["current", "save1", "save2", "save3", "save4", "save5"]
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
 ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "歴代最強", "列の説明",
               "グラフ"]
