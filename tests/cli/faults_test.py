@@ -21,12 +21,10 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from game import expected_csv, make_game  # noqa: E402
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from driver import locale_path  # noqa: E402
+from locales import JAPANESE, lang_env, locale_path  # noqa: E402
 
 BIN = ""
 EARLIER = b"an earlier export\r\n"
-JA = "ja_JP.UTF-8"
 
 
 def sanitized(binary, known={}):
@@ -53,9 +51,7 @@ class FaultTest(unittest.TestCase):
         cls.game = os.path.join(cls.work, "game")
         make_game(cls.game)
         cls.expected = {table + "-current.csv": expected_csv(cls.game, 0, table) for table in ("Rdata", "Ydata")}
-        cls.locales = os.path.join(cls.work, "locales")
-        os.mkdir(cls.locales)
-        cls.locpath = locale_path(JA, cls.locales)
+        cls.locpath = locale_path(JAPANESE, os.path.join(cls.work, "locales"))
 
     @classmethod
     def tearDownClass(cls):
@@ -67,11 +63,7 @@ class FaultTest(unittest.TestCase):
         os.mkdir(self.out)
 
     def environment(self, lang="C"):
-        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANGUAGE", "LANG")}
-        env["LANG"] = lang
-        if lang != "C" and self.locpath:
-            env["LOCPATH"] = self.locpath
-        return env
+        return lang_env(lang, self.locpath if lang != "C" else None)
 
     def run_tool(self, args, preexec=None, lang="C", binary=None, cwd=None):
         env = self.environment(lang)

@@ -251,17 +251,3 @@ def find_wine():
         if loader and server and os.access(loader, os.X_OK) and os.access(server, os.X_OK):
             return loader, server
     return None, None
-
-
-def locale_path(locale, folder):
-    """The LOCPATH under which `locale` ("ja_JP.UTF-8") exists: None when the
-    system has it, else `folder`, where localedef makes it the first time."""
-    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=True).stdout.split()
-    if locale in listed or locale.replace("UTF-8", "utf8") in listed:
-        return None
-    if not os.path.isdir(os.path.join(folder, locale)):
-        os.makedirs(folder, exist_ok=True)
-        language, charset = locale.split(".")
-        subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(folder, locale)], check=True,
-                       capture_output=True, timeout=120)
-    return folder

@@ -23,13 +23,13 @@ import time
 import unicodedata
 import unittest
 
-from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, locale_path,
-                    menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
-                    xdotool)
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, menu_faults,
+                    run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from checkout import ROOT  # noqa: E402
 from game import SLOTS, expected_csv, make_game, slot_folder  # noqa: E402
+from locales import JAPANESE, locale_path  # noqa: E402
 # "ＭＳ ゴシック" is not on a Linux machine: this prefix, and only it, maps
 # the face to the IPA gothic font that fonts-ipafont-gothic installs.
 MS_GOTHIC = "\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"
@@ -108,7 +108,6 @@ def linux_exports(game):
     return written
 
 
-JAPANESE = "ja_JP.UTF-8"
 # Under each locale: (program, arguments, stream, words one line must show).
 LANGUAGE_LINES = {
     JAPANESE: [

@@ -17,12 +17,12 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from driver import locale_path  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from checkout import ROOT  # noqa: E402
+from locales import JAPANESE as JA, lang_env, locale_path  # noqa: E402
 
 WINDOW, COMMAND = "", ""
-JA = "ja_JP.UTF-8"
-PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", "ja.po")
+PO = os.path.join(ROOT, "po", "ja.po")
 
 # (what, program, arguments, stream, {LANG: lines}); "{work}" is the
 # case's own folder, "{game}" a game folder whose one file is an empty
@@ -86,12 +86,8 @@ class MessagesTest(unittest.TestCase):
         shutil.rmtree(cls.locales, ignore_errors=True)
 
     def environment(self, lang):
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith("LC_") and k not in ("LANGUAGE", "LANG", "LOCPATH", "DISPLAY",
-                                                        "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        env["LANG"] = lang
-        if self.locpath:
-            env["LOCPATH"] = self.locpath
+        env = {k: v for k, v in lang_env(lang, self.locpath).items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         # Two leaks of glibc's own (2.36) under AddressSanitizer: newlocale
         # loses the copy of LOCPATH it makes with argz_add_sep (only the
         # test sets LOCPATH), and gettext's parser loses what it built of a

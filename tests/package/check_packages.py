@@ -45,14 +45,14 @@ import zlib
 import check_exe
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from driver import find_wine, locale_path  # noqa: E402
+from driver import find_wine  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from checkout import ROOT  # noqa: E402
 from game import expected_csv, make_game  # noqa: E402
+from locales import JAPANESE, lang_env, locale_path  # noqa: E402
 GUIDES = ("README.md", "README.ja.md")
 PROGRAMS = ("velkart736", "velkart736-export")
-JAPANESE = "ja_JP.UTF-8"
 ICON = open(os.path.join(ROOT, "app", "velkart736.ico"), "rb").read()
 MINGW_STRIP = "x86_64-w64-mingw32-strip"
 faults = []
@@ -372,13 +372,7 @@ def check_lintian(path):
 def japanese_env(work):
     """The environment with LANG=ja_JP.UTF-8, the locale made with localedef
     under `work` (LOCPATH) when the system lacks it."""
-    env = {key: value for key, value in os.environ.items()
-           if not key.startswith("LC_") and key not in ("LANGUAGE", "LOCPATH")}
-    env["LANG"] = JAPANESE
-    locales = locale_path(JAPANESE, os.path.join(work, "locales"))
-    if locales is not None:
-        env["LOCPATH"] = locales
-    return env
+    return lang_env(JAPANESE, locale_path(JAPANESE, os.path.join(work, "locales")))
 
 
 def check_manual(path, page, env, heading):
