@@ -38,10 +38,9 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer, for 歴代最強's own game
 from game import SLOTS, make_game as generated_game  # noqa: E402
 import strongest  # noqa: E402  歴代最強 worked out by the tests
+from tables import STANCE_NAMES, expected_table  # noqa: E402
 COMMAND = ""
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
-STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu": "左四つ", "sotoyotu": "外四つ",
-                "morozasi": "もろ差し"}
 # The game's order of the stances, which the page's lists and sorting follow.
 STANCE_ORDER = ["突き押し", "右四つ", "左四つ", "外四つ", "もろ差し"]
 # A game folder whose name is markup: it must show as text and run nothing.
@@ -53,12 +52,6 @@ WRESTLER, STABLE, COMPARE = "力士", "部屋", "比較"
 PHONE_WIDTH = 390
 # The honours a wrestler's view lists, by CSV name.
 HONOURS = ["yuushousuu", "kinbosisuu", "shukunshousuu", "kantoushousuu", "ginoushousuu"]
-
-
-def read_csv(path):
-    with open(path, "rb") as f:
-        lines = f.read().decode("ascii").split("\r\n")
-    return lines[0].split(","), [line.split(",") for line in lines[1:-1]]
 
 
 def shown(header, row):
@@ -160,7 +153,7 @@ class PageTest(unittest.TestCase):
         return "file://" + os.path.join(self.output, "velkart736-%s.html" % SLOTS[slot])
 
     def expected(self, slot, table):
-        return read_csv(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"))
+        return expected_table(self.game, slot, table)
 
     def open(self, slot, driver=None):
         driver = driver or self.driver

@@ -24,6 +24,7 @@ from openpyxl.utils import get_column_letter
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from checkout import ROOT  # noqa: E402
 from game import SLOTS, make_game  # noqa: E402
+from tables import STANCE_NAMES, expected_table  # noqa: E402
 COMMAND = ""
 SHEETS = {"Rdata": "引退力士", "Ydata": "優勝力士"}
 ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "歴代最強", "列の説明",
@@ -32,22 +33,12 @@ ALL_SHEETS = ["このブックについて", "引退力士", "優勝力士", "�
 NOT_IN_CSV = "CSVなし"
 HEADINGS = {"Rdata": "Rdata.csv（引退した力士、52列）", "Ydata": "Ydata.csv（歴代の優勝力士、5列）"}
 STANCES = ["tukiosi", "migiyotu", "hidariyotu", "sotoyotu", "morozasi"]
-# The game's own names for them, which the workbook shows.
-STANCE_NAMES = {"tukiosi": "突き押し", "migiyotu": "右四つ", "hidariyotu": "左四つ", "sotoyotu": "外四つ",
-                "morozasi": "もろ差し"}
 STANCE_TOKUI = {"tukiosi": "3", "migiyotu": "4〜8", "hidariyotu": "9〜13", "sotoyotu": "14〜18", "morozasi": "19"}
 
 
 def shown_width(text):
     """Columns a text takes, a Japanese character two."""
     return sum(2 if ord(c) > 0x1100 else 1 for c in text)
-
-
-def read_csv(path):
-    with open(path, "rb") as f:
-        lines = f.read().decode("ascii").split("\r\n")
-    assert lines[-1] == ""
-    return lines[0].split(","), [line.split(",") for line in lines[1:-1]]
 
 
 def guide_dictionary(table):
@@ -89,7 +80,7 @@ class WorkbookTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def expected(self, slot, table):
-        return read_csv(os.path.join(self.game, "expected", "slot%d" % slot, table + ".csv"))
+        return expected_table(self.game, slot, table)
 
     def dictionary(self, book, table):
         """The 列の説明 rows of one table, up to the blank row under them:
