@@ -26,13 +26,12 @@ from urllib.parse import quote
 
 import openpyxl
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from browser import PHONE_WIDTH, browser, close  # noqa: E402
 from checkout import ROOT  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer, for 歴代最強's own game
@@ -47,9 +46,8 @@ STANCE_ORDER = ["突き押し", "右四つ", "左四つ", "外四つ", "もろ�
 HOSTILE_NAME = "<img src=x onerror=\"window.__x=1\">&\"'"
 # Enough rows for a few pages of each table.
 WRESTLERS, CHAMPIONS = 450, 260
-# The first words of the views' routes, and a phone's width in CSS pixels.
+# The first words of the views' routes.
 WRESTLER, STABLE, COMPARE = "力士", "部屋", "比較"
-PHONE_WIDTH = 390
 # The honours a wrestler's view lists, by CSV name.
 HONOURS = ["yuushousuu", "kinbosisuu", "shukunshousuu", "kantoushousuu", "ginoushousuu"]
 
@@ -88,32 +86,6 @@ def names_for(csv):
             "markup rank": ("番付", other["rank"], "</script><svg onload=__y=1>")}
 
 
-def browser(script=True, phone=False):
-    """Headless Chromium with a fresh profile, nothing of its own on the network, its console and requests
-    logged; `phone`: a phone's screen, PHONE_WIDTH CSS pixels wide."""
-    profile = tempfile.mkdtemp(prefix="velkart-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--user-data-dir=" + profile, "--window-size=1400,1000"):
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    if not script:
-        options.add_experimental_option("prefs", {"profile.managed_default_content_settings.javascript": 2})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.profile_folder = profile
-    if phone:
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": PHONE_WIDTH, "height": 844, "deviceScaleFactor": 1, "mobile": True})
-    return driver
-
-
-def close(driver):
-    driver.quit()
-    shutil.rmtree(driver.profile_folder, ignore_errors=True)
-
-
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -133,7 +105,7 @@ class PageTest(unittest.TestCase):
                                  books], capture_output=True, text=True, timeout=300)
         assert result.returncode == 0, result.stderr
         cls.workbook = openpyxl.load_workbook(os.path.join(books, "velkart736-current.xlsx"), read_only=True)
-        cls.names = names_for(read_csv(os.path.join(cls.game, "expected", "slot0", "Rdata.csv")))
+        cls.names = names_for(expected_table(cls.game, 0, "Rdata"))
         names_file = os.path.join(cls.work, "names.txt")
         with open(names_file, "w", encoding="utf-8") as f:
             f.write("".join("%s %s = %s\n" % (kind, code, name) for kind, code, name in cls.names.values()))
