@@ -21,6 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from game import SLOTS, expected_csv, make_game, slot_folder  # noqa: E402
+from mid_export import interrupt_mid_export  # noqa: E402
 BIN = ""
 RETIRED_SIZE, CAREER_SIZE, CHAMPION_SIZE = 1205, 19864, 41
 
@@ -922,20 +923,10 @@ class SideBySideTest(unittest.TestCase):
         """Starts a Ydata export over an earlier file, stops the run while its
         own file (or folder) is there (so it is mid-export), sends `signo`
         and lets it go on; answers the run and its standard error."""
-        for attempt in range(5):
-            run = self.start("A", "--table", "ydata", "--output", self.out, *args, env=env,
-                             preexec=(lambda: signal.signal(signo, signal.SIG_IGN)) if ignored else default_signals)
-            while run.poll() is None:
-                parts = [name for name in os.listdir(self.out) if name.endswith(".part")]
-                if parts:
-                    os.kill(run.pid, signal.SIGSTOP)
-                    if os.path.exists(os.path.join(self.out, parts[0])):
-                        os.kill(run.pid, signo)
-                        os.kill(run.pid, signal.SIGCONT)
-                        return run, run.communicate(timeout=120)[1].decode()
-                    os.kill(run.pid, signal.SIGCONT)
-            run.communicate(timeout=120)
-        self.fail("no run was caught in the middle of its export")
+        return interrupt_mid_export(
+            lambda: self.start("A", "--table", "ydata", "--output", self.out, *args, env=env,
+                               preexec=(lambda: signal.signal(signo, signal.SIG_IGN)) if ignored else default_signals),
+            self.out, signo)
 
     def test_a_signal_mid_export_removes_the_run_s_file_and_keeps_the_earlier_one(self):
         old = b"an earlier export\r\n"

@@ -22,6 +22,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from game import expected_csv, make_game  # noqa: E402
 from locales import JAPANESE, lang_env, locale_path  # noqa: E402
+from mid_export import interrupt_mid_export  # noqa: E402
 
 BIN = ""
 EARLIER = b"an earlier export\r\n"
@@ -260,22 +261,11 @@ class SignalTest(unittest.TestCase):
                 signal.signal(each, signal.SIG_DFL)
             signal.signal(signo, signal.SIG_IGN if ignored else signal.SIG_DFL)
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # a core dump, if any, goes nowhere
-        for attempt in range(5):
-            run = subprocess.Popen([BIN, "--game", self.game, "--slot", "current", "--table", "ydata", "--format", form,
-                                    "--output", out], stderr=subprocess.PIPE, preexec_fn=start_state)
-            while run.poll() is None:
-                parts = [name for name in os.listdir(out) if name.endswith(".part")]
-                if parts:
-                    os.kill(run.pid, signal.SIGSTOP)
-                    if os.path.exists(os.path.join(out, parts[0])):
-                        if while_stopped:
-                            while_stopped(os.path.join(out, parts[0]))
-                        os.kill(run.pid, signo)
-                        os.kill(run.pid, signal.SIGCONT)
-                        return run.wait(timeout=120), run.communicate(timeout=120)[1].decode()
-                    os.kill(run.pid, signal.SIGCONT)
-            run.communicate(timeout=120)
-        self.fail("no run was caught in the middle of its export")
+        run, stderr = interrupt_mid_export(
+            lambda: subprocess.Popen([BIN, "--game", self.game, "--slot", "current", "--table", "ydata", "--format",
+                                      form, "--output", out], stderr=subprocess.PIPE, preexec_fn=start_state),
+            out, signo, while_stopped)
+        return run.returncode, stderr
 
     def test_every_ending_signal_removes_the_run_s_file_then_ends_the_run_by_itself(self):
         """Each leaves the earlier file as it was and nothing of its own,
