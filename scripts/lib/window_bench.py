@@ -55,11 +55,6 @@ def processes_of(name_part, env_entry):
     return found
 
 
-def completion_shown(tool):
-    """The completion screen's second line is white at (240, 240)."""
-    return tool.has_ink(240, 240, 400, 256, driver.WHITE)
-
-
 def file_write_span(path):
     """Seconds from the file's creation to its last write: the export's own
     span, since the CSV is created once the inputs are open and written
@@ -83,7 +78,7 @@ def measured_export(tool, pids, slot=0, name="Rdata.csv"):
     time.sleep(0.05)
     before = cpu_seconds(pids)
     driver.xdotool("mousedown", 1, "sleep", driver.CLICK_HOLD, "mouseup", 1)
-    if not driver.wait_until(lambda: completion_shown(tool), timeout=300, step=0.005):
+    if not driver.wait_until(lambda: driver.completion_shown(tool), timeout=300, step=0.005):
         raise RuntimeError("no completion screen")
     cpu = cpu_seconds(pids) - before
     span = file_write_span(csv)

@@ -164,7 +164,7 @@ class Tool:
 
     def menu_shown(self):
         """The "終了" label is drawn and no completion screen is."""
-        return self.has_ink(240, 20, 272, 36, GREEN) and not self.has_ink(240, 240, 400, 256, WHITE)
+        return self.has_ink(240, 20, 272, 36, GREEN) and not completion_shown(self)
 
     def focus(self):
         xdotool("windowfocus", "--sync", self.window)
@@ -219,6 +219,12 @@ def menu_faults(tool):
     return faults
 
 
+def completion_shown(tool):
+    """The completion screen's second line is white at (240, 240): where
+    every wait for an export's end looks."""
+    return tool.has_ink(240, 240, 400, 256, WHITE)
+
+
 def wait_for_menu(tool, timeout=15):
     if not wait_until(tool.menu_shown, timeout):
         raise AssertionError("the menu did not appear")
@@ -231,8 +237,7 @@ def run_export(tool, slot, name):
     if os.path.exists(output):
         os.remove(output)
     tool.click(*label_point(slot, name))
-    # The completion screen's second line is white at (240, 240).
-    if not wait_until(lambda: tool.has_ink(240, 240, 400, 256, WHITE), timeout=30):
+    if not wait_until(lambda: completion_shown(tool), timeout=30):
         raise AssertionError("no completion screen")
     tool.key()
     wait_for_menu(tool)

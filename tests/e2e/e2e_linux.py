@@ -16,9 +16,9 @@ import sys
 import tempfile
 import unittest
 
-from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Cover, Tool, focused_window, label_point,
-                    menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
-                    xdotool, WHITE)
+from driver import (CLICK_HOLD, HEIGHT, QUIT_POINT, CSV_NAMES, WIDTH, Cover, Tool, completion_shown, focused_window,
+                    label_point, menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu,
+                    wait_until, xdotool, WHITE)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from checkout import ROOT  # noqa: E402
@@ -230,11 +230,6 @@ class ExportTest(unittest.TestCase):
             self.assertEqual(tool.wait_exit(), 0)
         finally:
             tool.stop()
-
-
-def completion_shown(tool):
-    """The completion screen's second line is white at (240, 240)."""
-    return tool.has_ink(240, 240, 400, 256, WHITE)
 
 
 class WaitTest(unittest.TestCase):

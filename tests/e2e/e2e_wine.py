@@ -23,8 +23,9 @@ import time
 import unicodedata
 import unittest
 
-from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, find_wine, label_point, menu_faults,
-                    run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until, xdotool)
+from driver import (CLICK_HOLD, CSV_NAMES, QUIT_POINT, WHITE, Cover, Tool, completion_shown, find_wine, label_point,
+                    menu_faults, run_export, start_xvfb, stop_xvfb, visible_windows, wait_for_menu, wait_until,
+                    xdotool)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from checkout import ROOT  # noqa: E402
@@ -782,9 +783,6 @@ class WindowTest(unittest.TestCase):
         cls.tool.find_window(by_pid=False, timeout=30)
         wait_for_menu(cls.tool, timeout=30)
 
-    def completion_shown(self):
-        return self.tool.has_ink(240, 240, 400, 256, WHITE)
-
     def move(self, x, y):
         xdotool("mousemove", "--window", self.tool.window, x + self.tool.offset[0], y + self.tool.offset[1])
 
@@ -847,9 +845,9 @@ class WindowTest(unittest.TestCase):
         self.move(*label_point(0, "Ydata.csv"))
         xdotool("mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1, "sleep", CLICK_HOLD,
                 "mousedown", 1, "sleep", CLICK_HOLD, "mouseup", 1)
-        check(wait_until(self.completion_shown), "no completion screen")
+        check(wait_until(lambda: completion_shown(self.tool)), "no completion screen")
         check(self.tool.wait_exit(0.7) is None, "it ended with %r" % self.tool.process.returncode)
-        check(self.completion_shown(), "the double-click's second press dismissed the screen")
+        check(completion_shown(self.tool), "the double-click's second press dismissed the screen")
         self.tool.click(320, 400)
         wait_for_menu(self.tool)
         time.sleep(0.3)  # the menu's pause after an export
@@ -864,11 +862,11 @@ class WindowTest(unittest.TestCase):
         self.move(*label_point(0, "Ydata.csv"))
         xdotool("mousedown", 1)
         try:
-            check(wait_until(self.completion_shown), "no completion screen")
+            check(wait_until(lambda: completion_shown(self.tool)), "no completion screen")
             xdotool("mousemove", 1000, 740)  # out of the window, still held
             self.move(*label_point(5, "Rdata.csv"))  # back in, over a label
             check(self.tool.wait_exit(0.7) is None, "it ended with %r" % self.tool.process.returncode)
-            check(self.completion_shown(), "the held press dismissed the screen")
+            check(completion_shown(self.tool), "the held press dismissed the screen")
         finally:
             xdotool("mouseup", 1)
         self.tool.key()
