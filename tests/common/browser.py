@@ -2,6 +2,7 @@
 and its benchmark (Debian's chromium, chromium-driver and python3-selenium,
 which only /usr/bin/python3 sees): each browser with a fresh profile of its
 own and nothing of its own on the network, so that only the page acts."""
+import os
 import shutil
 import tempfile
 
@@ -20,10 +21,13 @@ def browser(script=True, phone=False, logged=True):
     profile = tempfile.mkdtemp(prefix="velkart-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--user-data-dir=" + profile, "--window-size=1400,1000"):
         options.add_argument(flag)
+    # Chromium will not start as root inside its sandbox; a user keeps it.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
     if logged:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     if not script:
