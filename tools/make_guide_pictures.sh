@@ -27,9 +27,10 @@ mkdir -m 700 "$work"
 python3 "$root/tools/make_game.py" "$work/sumo" --wrestlers 400 --champions 180 --bench-only-slot0 >/dev/null
 "$root/build/release/velkart736-export" --game "$work/sumo" --slot current --format xlsx,html --output "$work" 2>/dev/null
 
-# small PICTURE: fewer colours and optipng, the text still sharp.
+# small PICTURE: fewer colours and optipng, the text still sharp; not
+# dithered, so that a bar or a cell of one colour stays one colour.
 small() {
-    convert "$1" -colors 64 "$1"
+    convert "$1" +dither -colors 64 "$1"
     optipng -quiet -o5 "$1"
 }
 
