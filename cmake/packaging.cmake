@@ -16,8 +16,9 @@ install(TARGETS velkart736 RUNTIME DESTINATION "${VELKART_INSTALL_BINDIR}")
 # package without it would leave the players without their instructions.
 set(VELKART_GUIDES README.md README.ja.md)
 # The pictures they show, from doc/.
-set(VELKART_PICTURES "${PROJECT_SOURCE_DIR}/doc/report.png" "${PROJECT_SOURCE_DIR}/doc/workbook.png"
-    "${PROJECT_SOURCE_DIR}/doc/menu.png" "${PROJECT_SOURCE_DIR}/doc/workbook-charts.png")
+set(VELKART_PICTURES "${PROJECT_SOURCE_DIR}/doc/report.png" "${PROJECT_SOURCE_DIR}/doc/wrestler.png"
+    "${PROJECT_SOURCE_DIR}/doc/workbook.png" "${PROJECT_SOURCE_DIR}/doc/menu.png"
+    "${PROJECT_SOURCE_DIR}/doc/workbook-charts.png")
 foreach(guide IN LISTS VELKART_GUIDES)
   if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${guide}")
     message(FATAL_ERROR "${guide} is missing: the packages carry it")
