@@ -25,7 +25,7 @@ constexpr ColumnRole kRetiredWrestlerRoles[] = {
     kRoleWinRatio, kRoleWins, kRoleLosses,
     kRoleChampionships, kRoleGoldStars, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize,
     kRoleTenure3, kRoleTenure4, kRoleTenure5,
-    kRoleHeight, kRoleWeight,
+    kRoleHeight, kRoleWeight, kRoleTechniqueCode,
 };
 constexpr ColumnRole kTournamentRoles[] = {kRoleYear, kRoleMonth, kRoleWins, kRoleLosses, kRoleRank};
 
@@ -230,8 +230,43 @@ const char* export_RoleName(ColumnRole role) {
         case kRoleWeight: return "weight";
         case kRoleYear: return "year";
         case kRoleMonth: return "month";
+        case kRoleTechniqueCode: return "favourite technique code";
+        case kRoleAbility: return "ability";
     }
     return "unknown";
+}
+
+const char* export_RoleKey(ColumnRole role) {
+    switch (role) {
+        case kRoleNone: return "";
+        case kRoleWrestler: return "id";
+        case kRoleStable: return "stable";
+        case kRoleRank: return "rank";
+        case kRoleRetireAge: return "age";
+        case kRoleWinRatio: return "ratio";
+        case kRoleWins: return "wins";
+        case kRoleLosses: return "losses";
+        case kRoleStance: return "stance";
+        case kRoleChampionships: return "championships";
+        case kRoleGoldStars: return "goldStars";
+        case kRoleOutstandingPrize: return "prizeShukun";
+        case kRoleFightingSpiritPrize: return "prizeKantou";
+        case kRoleTechniquePrize: return "prizeGinou";
+        case kRoleTenure3: return "tenure3";
+        case kRoleTenure4: return "tenure4";
+        case kRoleTenure5: return "tenure5";
+        case kRoleHeight: return "height";
+        case kRoleWeight: return "weight";
+        case kRoleYear: return "year";
+        case kRoleMonth: return "month";
+        case kRoleTechniqueCode: return "technique";
+        case kRoleAbility: return "ability";
+    }
+    return "";
+}
+
+bool export_IsAbility(ColumnRole role) {
+    return role == kRoleHeight || role == kRoleWeight || role == kRoleAbility;
 }
 
 std::string export_ColumnSource(const ColumnDescription& column) {

@@ -60,7 +60,8 @@ constexpr std::size_t kMaxColumnInputs = 3;
 // What a column stands for, to the parts that pick columns out of a row
 // (the records book, the page's search and filters, the workbook's
 // charts): they find a column by its role, never by its name. A role
-// names at most one column of a table.
+// names at most one column of a table, but kRoleAbility, which names each
+// of a wrestler's skills.
 enum ColumnRole {
     kRoleNone,                 // no part picks the column out
     kRoleWrestler,             // the wrestler's ID (力士ID)
@@ -83,6 +84,8 @@ enum ColumnRole {
     kRoleWeight,               // 体重
     kRoleYear,                 // a tournament's year
     kRoleMonth,                // a tournament's month
+    kRoleTechniqueCode,        // 得意の型: the favourite technique's code, which 型 groups
+    kRoleAbility,              // one of a wrestler's skills (積極性, 敏捷性 ...): many columns
 };
 
 struct ColumnDescription {
@@ -187,6 +190,13 @@ std::span<const ColumnRole> export_SubjectRoles(RowSubject subject);
 // A role in a few English words ("stance"), for a message about a table
 // that lacks it.
 const char* export_RoleName(ColumnRole role);
+// A role as a document's script knows it: a short ASCII word ("stance",
+// "ability"), one per role; "" for kRoleNone.
+const char* export_RoleKey(ColumnRole role);
+// True for the roles of a wrestler's attributes, his body and his skills
+// (身長, 体重 and every kRoleAbility): the values a view places him among
+// the others by.
+bool export_IsAbility(ColumnRole role);
 
 // Where a column's value comes from, as the guides and the workbook's
 // dictionary say it: "retirerikisi.dat 100, 104", "sinchou, taijuu, r_kiroku.dat 19860".

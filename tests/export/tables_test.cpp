@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,7 +139,7 @@ TEST(TableDescriptions, NamesAndTitlesAreUniqueWithinATable) {
 
 // The records book, the page and the workbook find columns by role: each
 // role a table's subject promises is there, in one column only, and no
-// other role names two columns.
+// other role names two columns but the skills' kRoleAbility.
 TEST(TableDescriptions, EveryRoleOfASubjectIsInExactlyOneColumn) {
     for (const TableDescription* table : export_Tables()) {
         SCOPED_TRACE(table->name);
@@ -150,11 +152,39 @@ TEST(TableDescriptions, EveryRoleOfASubjectIsInExactlyOneColumn) {
         }
         for (std::size_t a = 0; a < table->columns.size(); ++a) {
             for (std::size_t b = a + 1; b < table->columns.size(); ++b) {
-                if (table->columns[a].role == kRoleNone) continue;
+                if (table->columns[a].role == kRoleNone || table->columns[a].role == kRoleAbility) continue;
                 EXPECT_NE(table->columns[a].role, table->columns[b].role) << table->columns[a].name;
             }
         }
     }
+}
+
+// The page picks its columns by these keys: one each, short ASCII words.
+TEST(TableDescriptions, EveryRoleHasAKeyOfItsOwn) {
+    std::set<std::string> keys;
+    for (int role = kRoleNone; role <= kRoleAbility; ++role) {
+        const std::string key = export_RoleKey(static_cast<ColumnRole>(role));
+        SCOPED_TRACE(export_RoleName(static_cast<ColumnRole>(role)));
+        EXPECT_EQ(key.empty(), role == kRoleNone);
+        EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
+        EXPECT_TRUE(keys.insert(key).second) << key;
+    }
+}
+
+// A wrestler's 37 attributes, 身長 to 左掬い投げ, are the abilities a view
+// places him by; none of the columns before them is.
+TEST(TableDescriptions, TheRetiredWrestlersAbilitiesAreHisThirtySevenAttributes) {
+    std::vector<std::string> abilities;
+    for (const ColumnDescription& column : kRdataTable.columns)
+        if (export_IsAbility(column.role)) abilities.push_back(column.name);
+    ASSERT_EQ(abilities.size(), 37u);
+    EXPECT_EQ(abilities.front(), "sinchou");
+    EXPECT_EQ(abilities.back(), "hidarisukuinage");
+    const int first = export_ColumnIndex(kRdataTable.columns, "sinchou");
+    EXPECT_EQ(export_ColumnIndex(kRdataTable.columns, "hidarisukuinage") - first, 36);
+    EXPECT_EQ(kRdataTable.columns[static_cast<std::size_t>(export_RoleColumn(kRdataTable.columns, kRoleTechniqueCode))].name,
+              std::string("tokui"));
+    for (const ColumnDescription& column : kYdataTable.columns) EXPECT_FALSE(export_IsAbility(column.role)) << column.name;
 }
 
 // A one-column table whose only row is a text of `width` bytes.
