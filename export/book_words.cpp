@@ -4,6 +4,8 @@
 #include "export/book_words.h"
 #include "export/strongest.h"
 
+#include "export/statistics.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -291,6 +293,9 @@ std::string export_TokuiRange(const StanceGroup& stance) {
 
 std::vector<std::pair<std::string, std::string>> export_SheetGuide() {
     const std::string places = std::to_string(kBookRankingPlaces), rows = std::to_string(kBookRankingRows);
+    // The bulk's ends as percentiles: "1〜99".
+    const std::string bulk = std::to_string(std::lround(kBulkLow * 100)) + kRangeSign +
+                             std::to_string(std::lround(kBulkHigh * 100));
     return {
         {kBookAboutTitle, "書き出した保存スロット、ゲームのフォルダー、日時、バージョンと、表ごとの行数、"
                           "書き出しの対象外（ゲームの規則で書き出さない力士）、終わり方。表が途中で止まったときは先頭に「注意」"},
@@ -303,7 +308,7 @@ std::vector<std::pair<std::string, std::string>> export_SheetGuide() {
                                 std::to_string(kBookStablesCharted) + " 部屋のグラフつき"},
         {kBookChampionsTitle, "優勝力士の成績別・番付別・年代別の回数と全勝優勝の一覧。年代ごとの番付別グラフつき"},
         {kBookDistributionsTitle, "引退年齢・勝率・身長・体重の分布と型ごとの平均。グラフの範囲は値の大半"
-                                  "（1〜99 パーセンタイルを少し広げた範囲）で、範囲外の数を添えます"},
+                                  "（" + bulk + " パーセンタイルを少し広げた範囲）で、範囲外の数を添えます"},
         {kStrongestTitle, export_StrongestSheetGuide()},
         {kBookDictionaryTitle, "この表: 各列の意味と元の値、型の名前、各シートの内容"},
         {kBookChartsTitle, "型ごとの人数、身長と体重、年代ごとの優勝力士の平均勝ち数"},

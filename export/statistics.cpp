@@ -8,8 +8,7 @@
 
 namespace {
 
-// The bulk of a distribution: the 1st to the 99th percentile...
-constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
+// The bulk of a distribution is kBulkLow to kBulkHigh (statistics.h).
 // The smallest or largest value belongs to the bulk unless it lies further
 // out than this share of the bulk's span...
 constexpr double kOutlierReach = 0.5;

@@ -37,9 +37,14 @@ struct Bins {
     std::uint64_t below, above;
 };
 
-// The bins of the bulk of a tally's values (the 1st to the 99th
-// percentile, with the ends that lie near), in about 20 of a round width,
-// never narrower than the tally's step: every count is exact.
+// The bulk of a distribution, which its bins and a chart's axis span:
+// from the kBulkLow to the kBulkHigh share of the values in order (the 1st
+// to the 99th percentile).
+constexpr double kBulkLow = 0.01, kBulkHigh = 0.99;
+
+// The bins of the bulk of a tally's values (kBulkLow to kBulkHigh, with
+// the ends that lie near), in about 20 of a round width, never narrower
+// than the tally's step: every count is exact.
 Bins export_BinsOf(const Tally& tally);
 
 // a / b rounded toward negative infinity; b > 0.

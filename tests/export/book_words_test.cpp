@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "export/book_words.h"
+#include "export/statistics.h"
 #include "export/tables.h"
 
 namespace {
@@ -159,6 +161,11 @@ TEST(BookWords, LabelsAndNotesComeFromTheRules) {
                                     "最大 " + std::to_string(kBookRankingRows) + " 行"})
         EXPECT_NE(rankings.find(rule), std::string::npos) << rankings;
     EXPECT_NE(guide[4].second.find("上位 " + std::to_string(kBookStablesCharted) + " 部屋"), std::string::npos);
+    // 分布's range, the bulk the statistics keep: 「1〜99 パーセンタイル」.
+    const std::string bulk = std::to_string(std::lround(kBulkLow * 100)) + "〜" +
+                             std::to_string(std::lround(kBulkHigh * 100)) + " パーセンタイル";
+    EXPECT_EQ(guide[6].first, kBookDistributionsTitle);
+    EXPECT_NE(guide[6].second.find(bulk), std::string::npos) << guide[6].second;
     EXPECT_NE(export_ChartWords(kBookStablesChart).title.find("上位" + std::to_string(kBookStablesCharted)),
               std::string::npos);
 }
