@@ -79,6 +79,24 @@ constexpr const char* kBookWeightTitle = "体重";
 constexpr const char* kBookStanceTitle = "型";
 constexpr const char* kBookWrestlersTitle = "人数";
 
+// The groups of rankings after 歴代ランキング's own, each with whom its
+// rankings take, and their rankings' titles (the value columns are titled
+// as above).
+constexpr const char* kBookUncrownedTitle = "無冠の記録";
+constexpr const char* kBookUncrownedNote = "優勝のない力士";
+constexpr const char* kBookUncrownedPrizesTitle = "無冠の三賞";
+constexpr const char* kBookUncrownedGoldStarsTitle = "無冠の金星";
+constexpr const char* kBookUncrownedWinsTitle = "無冠の通算勝ち数";
+constexpr const char* kBookChampionBodiesTitle = "優勝力士の体格";
+constexpr const char* kBookChampionAgesTitle = "優勝力士の引退年齢";
+constexpr const char* kBookChampionsNote = "優勝 1 回以上の力士";
+constexpr const char* kBookTallestTitle = "優勝力士の身長（高い順）";
+constexpr const char* kBookShortestTitle = "優勝力士の身長（低い順）";
+constexpr const char* kBookHeaviestTitle = "優勝力士の体重（重い順）";
+constexpr const char* kBookLightestTitle = "優勝力士の体重（軽い順）";
+constexpr const char* kBookYoungestTitle = "優勝力士の引退年齢（若い順）";
+constexpr const char* kBookOldestTitle = "優勝力士の引退年齢（高い順）";
+
 // The columns every ranking entry starts with, before its values.
 constexpr const char* kBookRankingColumns[] = {"順位", "力士ID", "部屋ID", "番付", "型"};
 // 部屋別's columns before the one per 型 (titled by the 型's Japanese name).
@@ -119,6 +137,8 @@ std::string export_BinLabel(const BookHistogram& histogram, std::size_t bin);
 // ------------------------------------------------------------ empty blocks and notes
 
 constexpr const char* kBookNoneRanked = "該当する力士はいません。";
+// A ranking of the champions when no wrestler won.
+constexpr const char* kBookNoChampionsRanked = "優勝した力士がいないので、該当する力士はいません。";
 constexpr const char* kBookNoRecords = "記録はありません";
 constexpr const char* kBookNoPerfect = "全勝優勝はありません。";
 constexpr const char* kBookNoData = "データがないので、グラフはありません。";

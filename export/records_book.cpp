@@ -38,28 +38,74 @@ BookHistogram histogramOf(const Tally& tally, const char* title, ValueKind kind,
 
 // ------------------------------------------------------------ rankings
 
-// Where a ranking finds its values in a row, and how it shows them.
+// Where a ranking finds its values in a row, how it shows them, whom it
+// takes and which way it runs; `group`: -1 for 歴代ランキング's own, else
+// its group in kRankingGroups.
 struct RankingPlan {
     const char* title;
     const char* valueTitles[kBookMaxValues];
     ValueKind valueKinds[kBookMaxValues];
     ColumnRole roles[kBookMaxValues];  // the columns shown; a sum ranks by the sum of the rest
-    bool sum;          // the first value is the sum of the others
-    bool ratio;        // 勝率: the ratio, of wrestlers with kBookRatioMinimumBouts
+    BookRankedValue ranked;
+    BookRankedWrestlers wrestlers;
+    bool lowestFirst;
+    int group;
+};
+
+struct RankingGroupPlan {
+    const char* title;
+    const char* note;
+};
+
+constexpr RankingGroupPlan kRankingGroups[] = {
+    {kBookUncrownedTitle, kBookUncrownedNote},
+    {kBookChampionBodiesTitle, kBookChampionsNote},
+    {kBookChampionAgesTitle, kBookChampionsNote},
 };
 
 constexpr RankingPlan kRankings[] = {
-    {kBookChampionshipsTitle, {kBookChampionshipsTitle}, {kValueInteger}, {kRoleChampionships}, false, false},
-    {kBookCareerWinsTitle, {kBookCareerWinsTitle}, {kValueInteger}, {kRoleWins}, false, false},
+    {kBookChampionshipsTitle, {kBookChampionshipsTitle}, {kValueInteger}, {kRoleChampionships}, kBookRankCount,
+     kBookRankEveryone, false, -1},
+    {kBookCareerWinsTitle, {kBookCareerWinsTitle}, {kValueInteger}, {kRoleWins}, kBookRankCount, kBookRankEveryone,
+     false, -1},
     {kBookRatioTitle, {kBookRatioTitle, kBookWinsTitle, kBookLossesTitle}, {kValueRatio, kValueInteger, kValueInteger},
-     {kRoleWinRatio, kRoleWins, kRoleLosses}, false, true},
-    {kBookGoldStarsTitle, {kBookGoldStarsTitle}, {kValueInteger}, {kRoleGoldStars}, false, false},
+     {kRoleWinRatio, kRoleWins, kRoleLosses}, kBookRankRatio, kBookRankEveryone, false, -1},
+    {kBookGoldStarsTitle, {kBookGoldStarsTitle}, {kValueInteger}, {kRoleGoldStars}, kBookRankCount,
+     kBookRankEveryone, false, -1},
     {kBookPrizesTitle, {kBookPrizesTitle, kBookOutstandingTitle, kBookFightingSpiritTitle, kBookTechniqueTitle},
      {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
-     {kRoleNone, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize}, true, false},
-    {kBookTenure3Title, {kBookTenure3Title}, {kValueInteger}, {kRoleTenure3}, false, false},
-    {kBookTenure4Title, {kBookTenure4Title}, {kValueInteger}, {kRoleTenure4}, false, false},
-    {kBookTenure5Title, {kBookTenure5Title}, {kValueInteger}, {kRoleTenure5}, false, false},
+     {kRoleNone, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize}, kBookRankSum,
+     kBookRankEveryone, false, -1},
+    {kBookTenure3Title, {kBookTenure3Title}, {kValueInteger}, {kRoleTenure3}, kBookRankCount, kBookRankEveryone,
+     false, -1},
+    {kBookTenure4Title, {kBookTenure4Title}, {kValueInteger}, {kRoleTenure4}, kBookRankCount, kBookRankEveryone,
+     false, -1},
+    {kBookTenure5Title, {kBookTenure5Title}, {kValueInteger}, {kRoleTenure5}, kBookRankCount, kBookRankEveryone,
+     false, -1},
+    // 無冠の記録
+    {kBookUncrownedPrizesTitle,
+     {kBookPrizesTitle, kBookOutstandingTitle, kBookFightingSpiritTitle, kBookTechniqueTitle},
+     {kValueInteger, kValueInteger, kValueInteger, kValueInteger},
+     {kRoleNone, kRoleOutstandingPrize, kRoleFightingSpiritPrize, kRoleTechniquePrize}, kBookRankSum,
+     kBookRankUncrowned, false, 0},
+    {kBookUncrownedGoldStarsTitle, {kBookGoldStarsTitle}, {kValueInteger}, {kRoleGoldStars}, kBookRankCount,
+     kBookRankUncrowned, false, 0},
+    {kBookUncrownedWinsTitle, {kBookCareerWinsTitle}, {kValueInteger}, {kRoleWins}, kBookRankCount,
+     kBookRankUncrowned, false, 0},
+    // 優勝力士の体格
+    {kBookTallestTitle, {kBookHeightTitle}, {kValueInteger}, {kRoleHeight}, kBookRankMeasure, kBookRankChampions,
+     false, 1},
+    {kBookShortestTitle, {kBookHeightTitle}, {kValueInteger}, {kRoleHeight}, kBookRankMeasure, kBookRankChampions,
+     true, 1},
+    {kBookHeaviestTitle, {kBookWeightTitle}, {kValueInteger}, {kRoleWeight}, kBookRankMeasure, kBookRankChampions,
+     false, 1},
+    {kBookLightestTitle, {kBookWeightTitle}, {kValueInteger}, {kRoleWeight}, kBookRankMeasure, kBookRankChampions,
+     true, 1},
+    // 優勝力士の引退年齢
+    {kBookYoungestTitle, {kBookRetireAgeTitle}, {kValueInteger}, {kRoleRetireAge}, kBookRankMeasure,
+     kBookRankChampions, true, 2},
+    {kBookOldestTitle, {kBookRetireAgeTitle}, {kValueInteger}, {kRoleRetireAge}, kBookRankMeasure,
+     kBookRankChampions, false, 2},
 };
 constexpr std::size_t kRankingCount = std::size(kRankings);
 
@@ -69,9 +115,12 @@ std::size_t valueCountOf(const RankingPlan& plan) {
     return count;
 }
 
-// A ranking's entries by their first value, a tie by 力士ID.
-RankKey rankKeyOf(const BookRankingEntry& entry) {
-    return RankKey{entry.values[0], entry.rikisiID};
+// How a ranking orders its entries: by their first value, the lowest first
+// as the highest of its negation, a tie by 力士ID.
+auto rankKeyOf(const RankingPlan& plan) {
+    return [lowestFirst = plan.lowestFirst](const BookRankingEntry& entry) {
+        return RankKey{lowestFirst ? -entry.values[0] : entry.values[0], entry.rikisiID};
+    };
 }
 
 constexpr RankingLimits kRankingLimits{kBookRankingPlaces, kBookRankingRows};
@@ -187,29 +236,43 @@ void beginTable(void* context, const TableDescription& table) {
     }
 }
 
-// One wrestler into a ranking, when his value ranks at all.
+// Whether a ranking takes a wrestler of `championships` 優勝.
+bool takes(const RankingPlan& plan, std::int32_t championships) {
+    switch (plan.wrestlers) {
+        case kBookRankEveryone: return true;
+        case kBookRankUncrowned: return !(championships > 0);
+        case kBookRankChampions: return championships > 0;
+    }
+    return false;
+}
+
+// One wrestler into a ranking, when he is one it takes and his value ranks at all.
 void rankWrestler(BookState& book, std::size_t r, std::span<const CellValue> cells) {
     const RankingPlan& plan = kRankings[r];
     const int* columns = book.retired.ranking[r];
+    if (plan.wrestlers != kBookRankEveryone &&
+        (book.retired.yuushousuu < 0 || !takes(plan, integerAt(cells, book.retired.yuushousuu))))
+        return;
     BookRankingEntry entry{0, integerAt(cells, book.retired.rikisiID), integerAt(cells, book.retired.heyaID),
                            integerAt(cells, book.retired.rank), "", {}};
     if (book.retired.type >= 0) entry.type = cells[static_cast<std::size_t>(book.retired.type)].text;
     const std::size_t count = valueCountOf(plan);
-    for (std::size_t v = plan.sum ? 1 : 0; v < count; ++v) {
+    const bool sum = plan.ranked == kBookRankSum;
+    for (std::size_t v = sum ? 1 : 0; v < count; ++v) {
         if (columns[v] < 0) return;  // a table without the column ranks nothing
         entry.values[v] = static_cast<double>(cells[static_cast<std::size_t>(columns[v])].integer);
     }
-    if (plan.sum) entry.values[0] = entry.values[1] + entry.values[2] + entry.values[3];
-    if (plan.ratio) {
+    if (sum) entry.values[0] = entry.values[1] + entry.values[2] + entry.values[3];
+    if (plan.ranked == kBookRankRatio) {
         // Bouts as the ratio divides by them: the 32-bit sum, wrapping.
         const std::int32_t bouts = export_WrappingAdd(integerAt(cells, columns[1]), integerAt(cells, columns[2]));
         if (bouts < kBookRatioMinimumBouts) return;
         entry.values[0] = cells[static_cast<std::size_t>(columns[0])].ratio;
         if (!std::isfinite(entry.values[0])) return;
-    } else if (!(entry.values[0] > 0)) {
+    } else if (plan.ranked != kBookRankMeasure && !(entry.values[0] > 0)) {
         return;  // counts list only values above 0
     }
-    export_RankingAdd(book.rankings[r], entry, kRankingLimits, rankKeyOf);
+    export_RankingAdd(book.rankings[r], entry, kRankingLimits, rankKeyOf(plan));
 }
 
 void addRetired(BookState& book, std::span<const CellValue> cells) {
@@ -311,19 +374,25 @@ double meanOf(double sum, std::uint64_t count) {
     return count > 0 ? sum / static_cast<double>(count) : std::numeric_limits<double>::quiet_NaN();
 }
 
-std::vector<BookRanking> rankingsOf(const BookState& book) {
-    std::vector<BookRanking> rankings;
+// Each ranking, into 歴代ランキング's own or its group's.
+void rankingsOf(const BookState& book, RecordsBook& results) {
+    for (const RankingGroupPlan& group : kRankingGroups) results.rankingGroups.push_back({group.title, group.note, {}});
     for (std::size_t r = 0; r < kRankingCount; ++r) {
         const RankingPlan& plan = kRankings[r];
-        BookRanking ranking{plan.title, plan.ratio ? export_RatioRuleNote() : "", valueCountOf(plan), {}, {},
-                            book.rankings[r].entries, book.rankings[r].moreTied};
+        BookRanking ranking{plan.title, plan.ranked == kBookRankRatio ? export_RatioRuleNote() : "",
+                            valueCountOf(plan), {}, {}, book.rankings[r].entries, book.rankings[r].moreTied};
         std::copy(std::begin(plan.valueTitles), std::end(plan.valueTitles), ranking.valueTitles);
         std::copy(std::begin(plan.valueKinds), std::end(plan.valueKinds), ranking.valueKinds);
-        const std::vector<std::uint32_t> places = export_RankingPlaces(book.rankings[r], rankKeyOf);
+        std::copy(std::begin(plan.roles), std::end(plan.roles), ranking.valueRoles);
+        ranking.emptyLine = plan.wrestlers == kBookRankChampions ? kBookNoChampionsRanked : kBookNoneRanked;
+        ranking.ranked = plan.ranked;
+        ranking.wrestlers = plan.wrestlers;
+        ranking.lowestFirst = plan.lowestFirst;
+        const std::vector<std::uint32_t> places = export_RankingPlaces(book.rankings[r], rankKeyOf(plan));
         for (std::size_t i = 0; i < ranking.entries.size(); ++i) ranking.entries[i].place = places[i];
-        rankings.push_back(std::move(ranking));
+        if (plan.group < 0) results.rankings.push_back(std::move(ranking));
+        else results.rankingGroups[static_cast<std::size_t>(plan.group)].rankings.push_back(std::move(ranking));
     }
-    return rankings;
 }
 
 std::vector<BookStable> stablesOf(const BookState& book) {
@@ -417,12 +486,13 @@ void export_BookTableEnded(BookState& book, const TableDescription& table, const
 
 RecordsBook export_BookFinish(BookState* state, const BookAbout& about) {
     const BookState& book = *state;
-    RecordsBook results{about, book.retiredRead, book.types, rankingsOf(book), stablesOf(book), championsOf(book),
+    RecordsBook results{about, book.retiredRead, book.types, {}, {}, stablesOf(book), championsOf(book),
                         histogramOf(book.retireAge, kBookRetireAgeTitle, kValueInteger, 1),
                         histogramOf(book.ratio, kBookRatioTitle, kValueRatio, kRatioScale),
                         histogramOf(book.height, kBookHeightTitle, kValueInteger, 1),
                         histogramOf(book.weight, kBookWeightTitle, kValueInteger, 1), {}, {}};
     results.about.tables = book.tables;
+    rankingsOf(book, results);
     results.body = bodyGridOf(book, results.height, results.weight);
     results.about.warning = export_BookWarning(book.tables);
     for (std::size_t t = 0; t < book.types.size(); ++t) {

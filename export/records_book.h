@@ -86,17 +86,53 @@ struct BookRankingEntry {
     double values[kBookMaxValues];  // as BookRanking::valueTitles; integers held exactly
 };
 
+// What a ranking ranks a wrestler by, from the columns of its values (BookRanking::valueRoles).
+enum BookRankedValue {
+    kBookRankCount,    // the first value's column; values above 0 only
+    kBookRankSum,      // the sum of the other values' columns (三賞); sums above 0 only
+    kBookRankRatio,    // the first value's column (勝率), where a number, of wrestlers whose
+                       // bouts (the second and third columns, summed) reach kBookRatioMinimumBouts
+    kBookRankMeasure,  // the first value's column (身長, 引退年齢); every value
+};
+
+// Which wrestlers a ranking takes, by their 優勝回数.
+enum BookRankedWrestlers {
+    kBookRankEveryone,
+    kBookRankUncrowned,  // no 優勝: 優勝回数 0 or below
+    kBookRankChampions,  // at least one 優勝
+};
+
 struct BookRanking {
-    const char* title;       // 「優勝回数」「通算勝ち数」「勝率」「金星」「三賞」「在位数3」「在位数4」「在位数5」
+    // 「優勝回数」「通算勝ち数」「勝率」「金星」「三賞」「在位数3」「在位数4」「在位数5」, or a
+    // group's (「無冠の三賞」 ...)
+    const char* title;
     std::string note;        // shown beside the title: export_RatioRuleNote() for 勝率, else ""
     std::size_t valueCount;  // the value columns after 「型」
     const char* valueTitles[kBookMaxValues];  // 勝率: 勝率, 勝ち数, 負け数; 三賞: 三賞, 殊勲賞, 敢闘賞, 技能賞
     ValueKind valueKinds[kBookMaxValues];     // kValueRatio for 勝率's first, else kValueInteger
-    // By the first value, highest first, ties by 力士ID ascending: every
-    // wrestler placed kBookRankingPlaces or better, at most kBookRankingRows.
+    // By the first value, highest first (lowestFirst: lowest first), ties
+    // by 力士ID ascending: every wrestler placed kBookRankingPlaces or
+    // better, at most kBookRankingRows.
     std::vector<BookRankingEntry> entries;
     // Wrestlers not listed who tie with the last entry: 「ほか N 人が同順位」; 0: none.
     std::uint64_t moreTied;
+    // The sentence a format shows instead of entries when there are none.
+    const char* emptyLine = nullptr;
+    // What it ranks by, for a format that ranks other rows alike (the
+    // page's stable view): the column of each value (kRoleNone: a sum's
+    // first), how they make the ranked value, whom it takes, which way.
+    ColumnRole valueRoles[kBookMaxValues] = {};
+    BookRankedValue ranked = kBookRankCount;
+    BookRankedWrestlers wrestlers = kBookRankEveryone;
+    bool lowestFirst = false;
+};
+
+// Rankings of a part of the wrestlers, after 歴代ランキング's own:
+// 「無冠の記録」「優勝力士の体格」「優勝力士の引退年齢」.
+struct BookRankingGroup {
+    const char* title;
+    const char* note;  // whom its rankings take, shown beside the title
+    std::vector<BookRanking> rankings;
 };
 
 // ------------------------------------------------------------ stables
@@ -199,7 +235,8 @@ struct RecordsBook {
     BookAbout about;
     bool retiredRead;                      // 引退力士 was read: rankings, stables, distributions
     std::vector<const char*> types;        // the five 型 words, in the order of the techniques they group
-    std::vector<BookRanking> rankings;     // in the order of their titles above
+    std::vector<BookRanking> rankings;     // 歴代ランキング, in the order of their titles above
+    std::vector<BookRankingGroup> rankingGroups;  // after it, in the order of their titles above
     std::vector<BookStable> stables;       // by 優勝回数, then 人数, both highest first, then 部屋ID
     BookChampions champions;
     BookHistogram retireAge, ratio, height, weight;

@@ -1,6 +1,8 @@
 // records_book_test.cpp - the records book, fed rows of the real tables,
 // against answers worked out by hand: rankings cut at the 20th place and
-// the 50th row with their ties, the 300-bout rule, stables, champions' records, distributions that keep
+// the 50th row with their ties, the 300-bout rule, the groups of rankings
+// of the uncrowned and of the champions (lowest first too) against a sort
+// of every wrestler, stables, champions' records, distributions that keep
 // one absurd value out of the bulk, and the about block from a real export
 // whose gate leaves pairs out and whose career file ends first.
 #include <gtest/gtest.h>
@@ -265,6 +267,210 @@ TEST(RecordsBook, RandomWrestlersRankAsASortOfThemAllDoes) {
     }
 }
 
+// ------------------------------------------------------------ the groups of rankings
+
+const BookRankingGroup& groupOf(const RecordsBook& book, const std::string& title) {
+    for (const BookRankingGroup& group : book.rankingGroups)
+        if (title == group.title) return group;
+    ADD_FAILURE() << "no group " << title;
+    return book.rankingGroups.front();
+}
+
+const BookRanking& groupRankingOf(const RecordsBook& book, const std::string& title) {
+    for (const BookRankingGroup& group : book.rankingGroups)
+        for (const BookRanking& ranking : group.rankings)
+            if (title == ranking.title) return ranking;
+    ADD_FAILURE() << "no ranking " << title;
+    return book.rankings.front();
+}
+
+// A group's ranking as the rule says it, from every wrestler at once: those
+// it takes, by `value` (lowest first when told), a tie by 力士ID; every
+// place up to the 20th, at most 50 rows, the rest of the last tie counted.
+struct GroupRule {
+    const char* group;
+    const char* title;
+    std::int64_t (*value)(const Wrestler&);
+    bool (*takes)(const Wrestler&);
+    bool lowestFirst;
+};
+
+bool uncrowned(const Wrestler& w) { return w.yuushou <= 0; }
+bool crowned(const Wrestler& w) { return w.yuushou > 0; }
+
+const GroupRule kGroupRules[] = {
+    {"無冠の記録", "無冠の三賞", [](const Wrestler& w) { return std::int64_t{w.shukun} + w.kantou + w.ginou; },
+     [](const Wrestler& w) { return uncrowned(w) && std::int64_t{w.shukun} + w.kantou + w.ginou > 0; }, false},
+    {"無冠の記録", "無冠の金星", [](const Wrestler& w) { return std::int64_t{w.kinboshi}; },
+     [](const Wrestler& w) { return uncrowned(w) && w.kinboshi > 0; }, false},
+    {"無冠の記録", "無冠の通算勝ち数", [](const Wrestler& w) { return std::int64_t{w.wins}; },
+     [](const Wrestler& w) { return uncrowned(w) && w.wins > 0; }, false},
+    {"優勝力士の体格", "優勝力士の身長（高い順）", [](const Wrestler& w) { return std::int64_t{w.height}; }, crowned, false},
+    {"優勝力士の体格", "優勝力士の身長（低い順）", [](const Wrestler& w) { return std::int64_t{w.height}; }, crowned, true},
+    {"優勝力士の体格", "優勝力士の体重（重い順）", [](const Wrestler& w) { return std::int64_t{w.weight}; }, crowned, false},
+    {"優勝力士の体格", "優勝力士の体重（軽い順）", [](const Wrestler& w) { return std::int64_t{w.weight}; }, crowned, true},
+    {"優勝力士の引退年齢", "優勝力士の引退年齢（若い順）", [](const Wrestler& w) { return std::int64_t{w.age}; }, crowned, true},
+    {"優勝力士の引退年齢", "優勝力士の引退年齢（高い順）", [](const Wrestler& w) { return std::int64_t{w.age}; }, crowned, false},
+};
+
+struct Expected {
+    std::vector<std::pair<std::uint32_t, std::int32_t>> places;
+    std::vector<std::int64_t> values;
+    std::uint64_t moreTied = 0;
+};
+
+Expected expectedOf(const GroupRule& rule, std::vector<Wrestler> wrestlers) {
+    std::erase_if(wrestlers, [&rule](const Wrestler& w) { return !rule.takes(w); });
+    auto better = [&rule](std::int64_t a, std::int64_t b) { return rule.lowestFirst ? a < b : a > b; };
+    std::sort(wrestlers.begin(), wrestlers.end(), [&](const Wrestler& a, const Wrestler& b) {
+        return rule.value(a) != rule.value(b) ? better(rule.value(a), rule.value(b)) : a.id < b.id;
+    });
+    Expected expected;
+    for (std::size_t i = 0; i < wrestlers.size(); ++i) {
+        std::size_t first = i;
+        while (first > 0 && rule.value(wrestlers[first - 1]) == rule.value(wrestlers[i])) --first;
+        if (first + 1 > kBookRankingPlaces) break;
+        if (expected.places.size() == kBookRankingRows) {
+            ++expected.moreTied;
+            continue;
+        }
+        expected.places.emplace_back(static_cast<std::uint32_t>(first + 1), wrestlers[i].id);
+        expected.values.push_back(rule.value(wrestlers[i]));
+    }
+    return expected;
+}
+
+void expectRanking(const RecordsBook& book, const GroupRule& rule, const std::vector<Wrestler>& wrestlers) {
+    SCOPED_TRACE(rule.title);
+    const BookRanking& ranking = groupRankingOf(book, rule.title);
+    const Expected expected = expectedOf(rule, wrestlers);
+    EXPECT_EQ(placesOf(ranking), expected.places);
+    EXPECT_EQ(ranking.moreTied, expected.moreTied);
+    std::vector<std::int64_t> values;
+    for (const BookRankingEntry& entry : ranking.entries) values.push_back(static_cast<std::int64_t>(entry.values[0]));
+    EXPECT_EQ(values, expected.values);
+    EXPECT_EQ(ranking.lowestFirst, rule.lowestFirst);
+    // Each ranking is in its group, in the group's order.
+    const BookRankingGroup& group = groupOf(book, rule.group);
+    EXPECT_TRUE(std::any_of(group.rankings.begin(), group.rankings.end(),
+                            [&rule](const BookRanking& r) { return r.title == std::string(rule.title); }));
+}
+
+TEST(RecordsBook, TheGroupsRankTheirWrestlersAsASortOfThemAllDoes) {
+    std::mt19937 random(35);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Few distinct values, so that ties at the cut are the rule; some
+        // rounds with few champions, one with none.
+        const unsigned spread = 2 + static_cast<unsigned>(round) * 2;
+        const std::int32_t champions = round == 0 ? 0 : 1 + round % 4;  // in ten
+        std::vector<Wrestler> wrestlers;
+        for (std::int32_t i = 1; i <= 1500; ++i) {
+            auto pick = [&random](unsigned count) { return static_cast<std::int32_t>(random() % count); };
+            wrestlers.push_back(Wrestler{.id = i * 7919 % 1511, .age = 25 + pick(spread), .wins = pick(spread * 3),
+                                         .yuushou = pick(10) < champions ? 1 + pick(3) : 0,
+                                         .kinboshi = pick(spread), .shukun = pick(2), .kantou = pick(2),
+                                         .ginou = pick(spread) - 1, .height = 170 + pick(spread),
+                                         .weight = 120 + pick(spread * 2)});
+        }
+        const RecordsBook book = bookOf(wrestlers);
+        for (const GroupRule& rule : kGroupRules) expectRanking(book, rule, wrestlers);
+    }
+}
+
+TEST(RecordsBook, TheGroupsComeInOrderEachWithItsRankings) {
+    const RecordsBook book = bookOf({Wrestler{.id = 1, .yuushou = 1}});
+    std::vector<std::string> titles;
+    for (const BookRankingGroup& group : book.rankingGroups) {
+        titles.push_back(group.title);
+        for (const BookRanking& ranking : group.rankings) titles.push_back("  " + std::string(ranking.title));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"無冠の記録", "  無冠の三賞", "  無冠の金星", "  無冠の通算勝ち数",
+                                                "優勝力士の体格", "  優勝力士の身長（高い順）", "  優勝力士の身長（低い順）",
+                                                "  優勝力士の体重（重い順）", "  優勝力士の体重（軽い順）",
+                                                "優勝力士の引退年齢", "  優勝力士の引退年齢（若い順）",
+                                                "  優勝力士の引退年齢（高い順）"}));
+    EXPECT_EQ(book.rankings.size(), 8u) << "歴代ランキング keeps its own";
+    const BookRanking& prizes = groupRankingOf(book, "無冠の三賞");
+    ASSERT_EQ(prizes.valueCount, 4u);
+    EXPECT_STREQ(prizes.valueTitles[0], "三賞");
+    EXPECT_STREQ(prizes.valueTitles[3], "技能賞");
+    EXPECT_EQ(prizes.ranked, kBookRankSum);
+    EXPECT_EQ(prizes.wrestlers, kBookRankUncrowned);
+    const BookRanking& shortest = groupRankingOf(book, "優勝力士の身長（低い順）");
+    EXPECT_EQ(shortest.valueCount, 1u);
+    EXPECT_STREQ(shortest.valueTitles[0], "身長");
+    EXPECT_EQ(shortest.valueRoles[0], kRoleHeight);
+    EXPECT_EQ(shortest.wrestlers, kBookRankChampions);
+}
+
+// Lowest first, a tie still goes by 力士ID ascending, shares its place,
+// and runs on to the 50th row, the rest of it counted.
+TEST(RecordsBook, LowestFirstTiesGoByIdAndShareTheirPlace) {
+    std::vector<Wrestler> wrestlers;
+    // Written in falling ID order: 180, 175 twice, 170, 165 three times,
+    // 150, and a damaged 0, which a measure ranks as any value.
+    for (const auto& [id, height] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {10, 0}, {9, 180}, {8, 175}, {7, 175}, {6, 170}, {5, 165}, {4, 165}, {3, 165}, {2, 150}})
+        wrestlers.push_back(Wrestler{.id = id, .yuushou = 1, .height = height});
+    wrestlers.push_back(Wrestler{.id = 1, .yuushou = 0, .height = 100});  // no 優勝: not in it
+    const RecordsBook book = bookOf(wrestlers);
+    EXPECT_EQ(placesOf(groupRankingOf(book, "優勝力士の身長（低い順）")),
+              (std::vector<std::pair<std::uint32_t, std::int32_t>>{
+                  {1, 10}, {2, 2}, {3, 3}, {3, 4}, {3, 5}, {6, 6}, {7, 7}, {7, 8}, {9, 9}}));
+    EXPECT_EQ(placesOf(groupRankingOf(book, "優勝力士の身長（高い順）")),
+              (std::vector<std::pair<std::uint32_t, std::int32_t>>{
+                  {1, 9}, {2, 7}, {2, 8}, {4, 6}, {5, 3}, {5, 4}, {5, 5}, {8, 2}, {9, 10}}));
+
+    // 60 champions who retired at 20, one at 19 and one at 40: the youngest
+    // first, 49 of the tie listed, 11 more; the oldest ranks them last.
+    wrestlers.clear();
+    for (std::int32_t id = 100; id > 40; --id) wrestlers.push_back(Wrestler{.id = id, .age = 20, .yuushou = 2});
+    wrestlers.push_back(Wrestler{.id = 500, .age = 19, .yuushou = 1});
+    wrestlers.push_back(Wrestler{.id = 1, .age = 40, .yuushou = 1});
+    const RecordsBook ages = bookOf(wrestlers);
+    const BookRanking& youngest = groupRankingOf(ages, "優勝力士の引退年齢（若い順）");
+    EXPECT_EQ(placesOf(youngest), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{1, 500}} + placed(2, 41, 49, true)));
+    EXPECT_EQ(youngest.moreTied, 11u);
+    EXPECT_EQ(youngest.entries[1].values[0], 20);
+    const BookRanking& oldest = groupRankingOf(ages, "優勝力士の引退年齢（高い順）");
+    EXPECT_EQ(placesOf(oldest), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{1, 1}} + placed(2, 41, 49, true)));
+    EXPECT_EQ(oldest.moreTied, 11u);
+}
+
+TEST(RecordsBook, WithNoChampionEveryBlockOfChampionsSaysSoAndTheUncrownedAreEveryone) {
+    std::vector<Wrestler> wrestlers;
+    for (std::int32_t id = 1; id <= 30; ++id)
+        wrestlers.push_back(Wrestler{.id = id, .wins = id % 7, .kinboshi = id % 4, .ginou = id % 3});
+    const RecordsBook book = bookOf(wrestlers);
+    for (const char* title : {"優勝力士の体格", "優勝力士の引退年齢"}) {
+        SCOPED_TRACE(title);
+        const BookRankingGroup& group = groupOf(book, title);
+        EXPECT_EQ(group.rankings.size(), std::string(title) == "優勝力士の体格" ? 4u : 2u);
+        for (const BookRanking& ranking : group.rankings) {
+            EXPECT_TRUE(ranking.entries.empty()) << ranking.title;
+            EXPECT_STREQ(ranking.emptyLine, kBookNoChampionsRanked);
+        }
+    }
+    // No one won: 無冠 is everyone, as 歴代ランキング lists them.
+    for (const auto& [uncrowned, everyone] : {std::pair{"無冠の三賞", "三賞"}, std::pair{"無冠の金星", "金星"},
+                                              std::pair{"無冠の通算勝ち数", "通算勝ち数"}}) {
+        SCOPED_TRACE(uncrowned);
+        const BookRanking& ranking = groupRankingOf(book, uncrowned);
+        EXPECT_FALSE(ranking.entries.empty());
+        EXPECT_EQ(placesOf(ranking), placesOf(rankingOf(book, everyone)));
+        EXPECT_STREQ(ranking.emptyLine, kBookNoneRanked);
+    }
+    // Every wrestler a champion: 無冠 lists no one and says so.
+    for (Wrestler& w : wrestlers) w.yuushou = 1;
+    const RecordsBook crowned = bookOf(wrestlers);
+    for (const BookRanking& ranking : groupOf(crowned, "無冠の記録").rankings) {
+        EXPECT_TRUE(ranking.entries.empty()) << ranking.title;
+        EXPECT_STREQ(ranking.emptyLine, kBookNoneRanked);
+    }
+    EXPECT_EQ(groupRankingOf(crowned, "優勝力士の身長（高い順）").entries.size(), 30u);
+}
+
 TEST(RecordsBook, StablesSumTheirWrestlersAndSortByChampionships) {
     const std::vector<Wrestler> wrestlers = {
         {.id = 9, .heya = 1, .age = 30, .wins = 3, .losses = 1, .tokui = 3, .yuushou = 3, .kinboshi = 2, .shukun = 1},
@@ -353,6 +559,9 @@ TEST(RecordsBook, NoChampionsAndNoWrestlersGiveEmptyResults) {
     EXPECT_TRUE(book.weight.counts.empty());
     EXPECT_EQ(book.rankings.size(), 8u);
     for (const BookRanking& ranking : book.rankings) EXPECT_TRUE(ranking.entries.empty());
+    EXPECT_EQ(book.rankingGroups.size(), 3u);
+    for (const BookRankingGroup& group : book.rankingGroups)
+        for (const BookRanking& ranking : group.rankings) EXPECT_TRUE(ranking.entries.empty()) << ranking.title;
     EXPECT_TRUE(book.about.warning.empty());
 }
 
