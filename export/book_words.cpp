@@ -302,7 +302,10 @@ std::vector<std::pair<std::string, std::string>> export_SheetGuide() {
         {kRdataTable.title, std::string(kRdataTable.fileName) + " と同じ行。勝率の横に勝ち数と負け数（CSV にはない列）"},
         {kYdataTable.title, std::string(kYdataTable.fileName) + " と同じ行"},
         {kBookRankingsTitle, "優勝回数・通算勝ち数・勝率（" + export_RatioRuleNote() + "）・金星・三賞・在位数の歴代順位。" +
-                                 places + " 位までの全員（最大 " + rows + " 行、同じ値は同順位で力士IDの小さい順）"},
+                                 places + " 位までの全員（最大 " + rows + " 行、同じ値は同順位で力士IDの小さい順）。続いて" +
+                                 kBookUncrownedTitle + "（" + kBookUncrownedNote + "の三賞・金星・通算勝ち数）、" +
+                                 kBookChampionBodiesTitle + "（身長・体重の高い順と低い順）、" + kBookChampionAgesTitle +
+                                 "（若い順と高い順）"},
         {kBookStablesTitle, "部屋ごとの人数、優勝回数、優勝した力士、金星、三賞、平均勝率、平均引退年齢、"
                             "最多優勝力士と型ごとの人数。優勝回数の多い順。優勝回数上位 " +
                                 std::to_string(kBookStablesCharted) + " 部屋のグラフつき"},

@@ -198,17 +198,28 @@ void writeRanking(Cursor& at, const BookRanking& ranking, lxw_format* title) {
         text(at, 0, export_MoreTiedNote(ranking.moreTied));
         ++at.row;
     } else if (ranking.entries.empty()) {
-        text(at, 0, kBookNoneRanked);
+        text(at, 0, ranking.emptyLine);
         ++at.row;
     }
     ++at.row;  // an empty row before the next block
 }
 
+// 歴代ランキング's own blocks, then each group's under its title and whom it takes.
 bool addRankingsSheet(XlsxWorkbook& workbook, const RecordsBook& book, const BookFormats& formats) {
     lxw_worksheet* sheet = nullptr;
     if (!addSheet(workbook, kBookRankingsTitle, sheet)) return false;
+    lxw_format* group = workbook_add_format(workbook.book);
+    if (!xlsx_Made(workbook, group)) return false;
+    format_set_bold(group);
+    format_set_font_size(group, 14);
     Cursor at = cursorOn(workbook, sheet);
     for (const BookRanking& ranking : book.rankings) writeRanking(at, ranking, formats.title);
+    for (const BookRankingGroup& rankings : book.rankingGroups) {
+        text(at, 0, rankings.title, group);
+        text(at, 1, rankings.note);
+        ++at.row;
+        for (const BookRanking& ranking : rankings.rankings) writeRanking(at, ranking, formats.title);
+    }
     return at.written && widths(workbook, sheet, 0, 8, 11);
 }
 

@@ -160,6 +160,8 @@ TEST(BookWords, LabelsAndNotesComeFromTheRules) {
     for (const std::string& rule : {export_RatioRuleNote(), std::to_string(kBookRankingPlaces) + " 位",
                                     "最大 " + std::to_string(kBookRankingRows) + " 行"})
         EXPECT_NE(rankings.find(rule), std::string::npos) << rankings;
+    for (const char* group : {kBookUncrownedTitle, kBookChampionBodiesTitle, kBookChampionAgesTitle})
+        EXPECT_NE(rankings.find(group), std::string::npos) << rankings;
     EXPECT_NE(guide[4].second.find("上位 " + std::to_string(kBookStablesCharted) + " 部屋"), std::string::npos);
     // 分布's range, the bulk the statistics keep: 「1〜99 パーセンタイル」.
     const std::string bulk = std::to_string(std::lround(kBulkLow * 100)) + "〜" +

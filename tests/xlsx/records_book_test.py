@@ -6,8 +6,10 @@ read back with openpyxl (Debian's python3-openpyxl, hence /usr/bin/python3):
   ranking's cut, a wrestler under 300 bouts with the best ratio, pairs the
   gate leaves out, a stable with no champion, one absurd weight; a slot
   that stops early and a slot with no champions;
-- a random game, its rankings, stables and champions' records worked out
-  here from the records written, not by the program's own functions.
+- a random game, its rankings (those of 歴代ランキング and of the groups
+  after them: the uncrowned, the champions' bodies and ages, some lowest
+  first), stables and champions' records worked out here from the records
+  written, not by the program's own functions.
 
     records_book_test.py VELKART736_EXPORT
 """
@@ -122,9 +124,11 @@ def ranking_of(book, title):
     return title_row, header, [(e[0], e[1]) for e in entries], entries, more
 
 
-def expected_ranking(wrestlers, value, qualifies):
-    """Every wrestler placed 20th or better, at most 50 rows; the rest of the tie counted."""
-    ranked = sorted((w for w in wrestlers if qualifies(w)), key=lambda w: (-value(w), w["rikisiID"]))
+def expected_ranking(wrestlers, value, qualifies, lowest=False):
+    """Every wrestler placed 20th or better, at most 50 rows; the rest of the tie counted.
+    Highest first, or lowest first when told; a tie by 力士ID either way."""
+    ranked = sorted((w for w in wrestlers if qualifies(w)),
+                    key=lambda w: (value(w) if lowest else -value(w), w["rikisiID"]))
     listed, more = [], 0
     for i, w in enumerate(ranked):
         place = next(j for j in range(i + 1) if value(ranked[j]) == value(w)) + 1
@@ -148,6 +152,57 @@ RANKING_RULES = {
     "在位数4": (lambda w: w["zaiisuu4"], lambda w: w["zaiisuu4"] > 0),
     "在位数5": (lambda w: w["zaiisuu5"], lambda w: w["zaiisuu5"] > 0),
 }
+
+
+def prizes(w):
+    return w["shukunshousuu"] + w["kantoushousuu"] + w["ginoushousuu"]
+
+
+def uncrowned(w):
+    return w["yuushousuu"] <= 0
+
+
+def crowned(w):
+    return w["yuushousuu"] > 0
+
+
+# The groups after 歴代ランキング's own blocks, each block's title: its value,
+# whom it takes, lowest first or not, and its value columns' titles.
+GROUPS = [
+    ("無冠の記録", "優勝のない力士", [
+        ("無冠の三賞", prizes, lambda w: uncrowned(w) and prizes(w) > 0, False, ["三賞", "殊勲賞", "敢闘賞", "技能賞"]),
+        ("無冠の金星", lambda w: w["kinbosisuu"], lambda w: uncrowned(w) and w["kinbosisuu"] > 0, False, ["金星"]),
+        ("無冠の通算勝ち数", lambda w: w["winCount"], lambda w: uncrowned(w) and w["winCount"] > 0, False,
+         ["通算勝ち数"]),
+    ]),
+    ("優勝力士の体格", "優勝 1 回以上の力士", [
+        ("優勝力士の身長（高い順）", lambda w: w["sinchou"], crowned, False, ["身長"]),
+        ("優勝力士の身長（低い順）", lambda w: w["sinchou"], crowned, True, ["身長"]),
+        ("優勝力士の体重（重い順）", lambda w: w["taijuu"], crowned, False, ["体重"]),
+        ("優勝力士の体重（軽い順）", lambda w: w["taijuu"], crowned, True, ["体重"]),
+    ]),
+    ("優勝力士の引退年齢", "優勝 1 回以上の力士", [
+        ("優勝力士の引退年齢（若い順）", lambda w: w["retireage"], crowned, True, ["引退年齢"]),
+        ("優勝力士の引退年齢（高い順）", lambda w: w["retireage"], crowned, False, ["引退年齢"]),
+    ]),
+]
+GROUP_BLOCKS = [block for _, _, blocks in GROUPS for block in blocks]
+
+
+def check_groups(test, book, wrestlers):
+    """Each block of the groups against the rule worked out here: places, IDs, values and the rest of a tie."""
+    by_id = {w["rikisiID"]: w for w in wrestlers}
+    for title, value, qualifies, lowest, columns in GROUP_BLOCKS:
+        with test.subTest(ranking=title):
+            _, header, places, entries, more = ranking_of(book, title)
+            test.assertEqual(header[:5 + len(columns)], ["順位", "力士ID", "部屋ID", "番付", "型"] + columns)
+            want, want_more = expected_ranking(wrestlers, value, qualifies, lowest)
+            test.assertEqual(places, want)
+            test.assertEqual(more, want_more)
+            for entry in entries:
+                w = by_id[entry[1]]
+                test.assertEqual(entry[2:6], [int8(w["heyaID"]), int8(w["rank"]), STANCE_NAMES[stance_index(w["tokui"])],
+                                              value(w)])
 
 
 def expected_stables(wrestlers):
@@ -237,10 +292,13 @@ def hand_made_slots():
                  {"year": 1961, "month": 7, "win": 15, "lost": 0, "rank": 2},
                  {"year": 1975, "month": 1, "win": 13, "lost": 2, "rank": 0xFF}]
     early = [quiet_wrestler(rng, 500 + k, yuushousuu=k) for k in range(6)]
+    # No wrestler who won: the champions' blocks are empty, the uncrowned are everyone.
+    uncrowned = [quiet_wrestler(rng, 600 + k, kinbosisuu=k % 3, ginoushousuu=k % 2) for k in range(8)]
     return {
         0: {"retired": ws, "champion": champions},
         1: {"retired": early, "career": early[:4], "champion": champions},  # the career file ends first
         2: {"retired": ws[:5], "champion": []},                            # no champions
+        3: {"retired": uncrowned, "champion": champions},
     }
 
 
@@ -255,7 +313,7 @@ class HandMadeGame(unittest.TestCase):
         result = export("--game", cls.game, "--format", "xlsx", "--output", cls.work)
         assert result.returncode == 3, result.stderr  # slot 1 stops early
         cls.books = {slot: openpyxl.load_workbook(os.path.join(cls.work, "velkart736-%s.xlsx" % name))
-                     for slot, name in ((0, "current"), (1, "save1"), (2, "save2"))}
+                     for slot, name in ((0, "current"), (1, "save1"), (2, "save2"), (3, "save3"))}
 
     @classmethod
     def tearDownClass(cls):
@@ -371,6 +429,42 @@ class HandMadeGame(unittest.TestCase):
         rows = rows_of(self.books[0]["歴代ランキング"])
         at = [r[0] for r in rows].index("在位数3")
         self.assertEqual(rows[at + 2][0], "該当する力士はいません。")
+
+    def test_the_groups_follow_the_rankings_each_under_its_title(self):
+        rows = rows_of(self.books[0]["歴代ランキング"])
+        # Every block's title is the row above its 順位 header.
+        blocks = [rows[i - 1][0] for i, row in enumerate(rows) if row and row[0] == "順位"]
+        self.assertEqual(blocks, RANKINGS + [title for title, *_ in GROUP_BLOCKS])
+        firsts = [rows[i][0] for i in range(len(rows)) if rows[i] and rows[i][0] in [g for g, _, _ in GROUPS]]
+        self.assertEqual(firsts, [g for g, _, _ in GROUPS])
+        for group, note, blocks in GROUPS:
+            at = [r[0] for r in rows].index(group)
+            self.assertEqual(rows[at][:2], [group, note])
+            self.assertEqual(rows[at + 1][0], blocks[0][0])
+            self.assertTrue(self.books[0]["歴代ランキング"].cell(at + 1, 1).font.b)
+
+    def test_the_groups_rank_as_their_rules_say(self):
+        check_groups(self, self.books[0], passed_rows(self.slots[0]))
+        # The hand-made game's champions hold its rows' most 優勝: the
+        # shortest is the one of the smallest height, the lowest ID on a tie.
+        champions = [w for w in passed_rows(self.slots[0]) if w["yuushousuu"] > 0]
+        shortest = min(champions, key=lambda w: (w["sinchou"], w["rikisiID"]))
+        self.assertEqual(ranking_of(self.books[0], "優勝力士の身長（低い順）")[2][0], (1, shortest["rikisiID"]))
+
+    def test_with_no_champion_each_block_of_champions_says_so(self):
+        book = self.books[3]
+        rows = rows_of(book["歴代ランキング"])
+        titles = [r[0] for r in rows]
+        for title, *_ in GROUP_BLOCKS:
+            with self.subTest(ranking=title):
+                at = titles.index(title)
+                self.assertEqual(rows[at + 1][0], "順位")
+                if title.startswith("優勝力士"):
+                    self.assertEqual(rows[at + 2][0], "優勝した力士がいないので、該当する力士はいません。")
+        check_groups(self, book, passed_rows(self.slots[3]))
+        # No one won: 無冠の金星 is 金星 itself.
+        self.assertEqual(ranking_of(book, "無冠の金星")[2], ranking_of(book, "金星")[2])
+        self.assertGreater(len(ranking_of(book, "無冠の金星")[2]), 0)
 
     def test_stables_and_the_one_without_a_champion(self):
         rows = rows_of(self.books[0]["部屋別"])
@@ -566,6 +660,7 @@ class RandomGame(unittest.TestCase):
                 by_id = {w["rikisiID"]: w for w in passed}
                 for entry in entries:
                     self.assertEqual(entry[5], value(by_id[entry[1]]))
+        check_groups(self, book, passed)
         close_rows(self, [r[:14] for r in rows_of(book["部屋別"])[1:]], expected_stables(passed), "部屋別")
         HandMadeGame.check_champions(self, book, champions)
 
