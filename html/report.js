@@ -16,14 +16,6 @@ var velkart = (function () {
     select: "比較", selectRow: "を比較に加える", compare: "比較", clearSelection: "選択を解除",
     selected: function (count) { return "比較に選んだ力士 " + count + " 人（" + COMPARE_MAX + " 人まで）"; }
   };
-  // Each column's role by its CSV name, while the page names no roles of its own
-  // (data-role); every other column of the retired wrestlers is an ability.
-  var ROLES = {
-    rikisiID: "id", heyaID: "stable", rank: "rank", retireage: "age", winritu: "ratio", katisuu: "wins",
-    makesuu: "losses", tokui: "technique", type: "stance", yuushousuu: "championships", kinbosisuu: "goldStars",
-    shukunshousuu: "prizeShukun", kantoushousuu: "prizeKantou", ginoushousuu: "prizeGinou",
-    zaiisuu3: "tenure3", zaiisuu4: "tenure4", zaiisuu5: "tenure5"
-  };
   var numberFormat = new Intl.NumberFormat("ja-JP");
   var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
   // The players' names for 番付 codes and 部屋IDs, by kind ("rank", "stable")
@@ -84,13 +76,15 @@ var velkart = (function () {
     return td;
   }
 
-  // A table's columns from its header: title, kind, filter, role, `codes` (the kind of names its
-  // values take: "rank", "stable" or none), and `at`, the value's place in a row.
+  // A table's columns from its header: title, kind, filter, role (data-role), whether the views place a
+  // wrestler by it (data-ability), `codes` (the kind of names its values take: "rank", "stable" or none),
+  // and `at`, the value's place in a row.
   function columnsOf(table, retired) {
     return Array.prototype.map.call(table.tHead.rows[0].cells, function (th, at) {
-      var role = th.dataset.role || ROLES[th.dataset.name] || (retired && th.dataset.kind === "int" ? "ability" : "");
+      var role = th.dataset.role || "";
       return { title: th.textContent, kind: th.dataset.kind, filter: th.dataset.filter, name: th.dataset.name,
-               role: retired ? role : "", codes: role === "rank" || role === "stable" ? role : "", at: at, th: th,
+               role: retired ? role : "", ability: retired && th.dataset.ability !== undefined,
+               codes: role === "rank" || role === "stable" ? role : "", at: at, th: th,
                order: th.dataset.order === undefined ? [] : JSON.parse(th.dataset.order) };
     });
   }

@@ -128,12 +128,16 @@ std::string textOrder() {
 }
 
 // The table's header: each title as the workbook's, its CSV name and
-// meaning on hover, and what the script needs to sort, filter and show it
-// (its CSV name again, by which the views know a column's role).
+// meaning on hover, and what the script needs to sort, filter and show it:
+// its role, by which the views pick it out (data-ability: one they place a
+// wrestler by), never its name.
 void writeHeader(HtmlWriter& out, const TableDescription& table) {
     html_Raw(out, "<thead><tr>");
     for (const ColumnDescription& column : table.columns) {
-        html_Wrapped(out, "<th scope=\"col\" data-name=\"", column.name, "\" data-kind=\"");
+        html_Wrapped(out, "<th scope=\"col\" data-name=\"", column.name, "\"");
+        if (column.role != kRoleNone) html_Wrapped(out, " data-role=\"", export_RoleKey(column.role), "\"");
+        if (export_IsAbility(column.role)) html_Raw(out, " data-ability=\"\"");
+        html_Raw(out, " data-kind=\"");
         html_Raw(out, kindName(column.kind));
         if (column.kind == kValueText) html_Wrapped(out, "\" data-order=\"", textOrder(), "");
         html_Raw(out, filteredByChoice(column) ? "\" data-filter=\"choice" : "\" data-filter=\"range");

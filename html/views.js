@@ -54,7 +54,7 @@
   var rows = data.rows, columns = data.columns;
   var byRole = {};
   columns.forEach(function (column) { if (column.role && !byRole[column.role]) byRole[column.role] = column; });
-  var abilities = columns.filter(function (column) { return column.role === "ability"; });
+  var abilities = columns.filter(function (column) { return column.ability; });
   var routeKinds = Object.create(null);
   Object.keys(words.routes).forEach(function (kind) { routeKinds[words.routes[kind]] = kind; });
   var main = document.querySelector("main");
@@ -435,7 +435,7 @@
     var count = element("p", { "class": "count", id: "roster-count", "aria-live": "polite" });
     var table = element("table", { id: "roster", "aria-labelledby": "roster-heading" });
     var head = element("tr");
-    var shownColumns = columns.filter(function (column) { return column.role !== "ability" && column.role !== "stable"; })
+    var shownColumns = columns.filter(function (column) { return !column.ability && column.role !== "stable"; })
       .map(function (column) {
         var th = element("th", { scope: "col", "data-kind": column.kind, "data-name": column.name || "",
                                   title: column.th.title }, column.title);

@@ -6,8 +6,9 @@ page's cells against the CSV that tools/make_game.py works out, sorting,
 filtering, paging, the console and the requests the page makes, a game
 folder whose name is markup, the page with script off, and the views of
 a wrestler, a stable and a comparison behind the page's hash routes,
-against the CSV and the workbook's column titles (openpyxl), and 歴代最強's
-top block as its weights move, against tests/common/strongest.py.
+against the CSV and the workbook's column titles (openpyxl), 歴代最強's
+top block as its weights move, against tests/common/strongest.py, and the
+roles the header gives the script, whose own source names no column.
 
     page_test.py VELKART736_EXPORT
 """
@@ -50,6 +51,8 @@ WRESTLERS, CHAMPIONS = 450, 260
 WRESTLER, STABLE, COMPARE = "力士", "部屋", "比較"
 # The honours a wrestler's view lists, by CSV name.
 HONOURS = ["yuushousuu", "kinbosisuu", "shukunshousuu", "kantoushousuu", "ginoushousuu"]
+# A wrestler's 37 attributes, the abilities his view places him by: the columns from sinchou to the last.
+FIRST_ABILITY = "sinchou"
 
 
 def shown(header, row):
@@ -662,6 +665,34 @@ class PageTest(unittest.TestCase):
         check(links("#rankings tbody tr", 2), STABLE)
         check(links("#stables-table tbody tr", 0), STABLE)
         check(links("#stables-table tbody tr", 8), WRESTLER)
+
+    def test_the_header_gives_each_column_its_role_and_the_scripts_name_none(self):
+        self.open(0)
+        roles = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#retired thead th[data-name]'),"
+            " th => [th.dataset.name, th.dataset.role || '', th.dataset.ability !== undefined]);")
+        names = [name for name, _, _ in roles]
+        self.assertEqual(names, [name for name in self.titles() if name])
+        for name, role, _ in roles:
+            self.assertNotEqual(role, "", name)
+        abilities = names[names.index(FIRST_ABILITY):]
+        self.assertEqual(len(abilities), 37)
+        self.assertEqual([name for name, _, ability in roles if ability], abilities)
+        self.assertEqual({role for _, role, ability in roles if ability}, {"height", "weight", "ability"})
+        # The views' abilities are those columns, in the table's order.
+        self.open_route("#%s/%s" % (WRESTLER, self.csv_rows()[0]["rikisiID"]))
+        self.view("wrestler")
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.abilities tbody tr'), tr => tr.dataset.name);"), abilities)
+        # The scripts pick columns by those roles, never by a column's name
+        # (but for the champions' names, which are words a script uses for itself).
+        generic = set(self.expected(0, "Ydata")[0]) | {"rank", "type"}
+        for script in ("report.js", "views.js"):
+            with open(os.path.join(ROOT, "html", script), encoding="utf-8") as f:
+                source = f.read()
+            for name in names:
+                if name not in generic:
+                    self.assertIsNone(re.search(r"\b%s\b" % name, source), "%s names %s" % (script, name))
 
     def test_the_views_open_at_a_phone_width(self):
         driver = browser(phone=True)
