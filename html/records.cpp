@@ -68,13 +68,18 @@ void startPart(HtmlWriter& out, const char* id, const char* title) {
     html_Wrapped(out, "-heading\">", title, "</h2>\n");
 }
 
-void heading3(HtmlWriter& out, const std::string& title, const std::string& note = "") {
-    html_Raw(out, "<h3>");
+// A heading of `tag` ("h3"), its note beside it in small type.
+void heading(HtmlWriter& out, const char* tag, const std::string& title, const std::string& note = "") {
+    html_Raw(out, std::string("<") + tag + ">");
     html_Text(out, title);
     if (!note.empty()) {
         html_Wrapped(out, " <small>（", note, "）</small>");
     }
-    html_Raw(out, "</h3>\n");
+    html_Raw(out, std::string("</") + tag + ">\n");
+}
+
+void heading3(HtmlWriter& out, const std::string& title, const std::string& note = "") {
+    heading(out, "h3", title, note);
 }
 
 void line(HtmlWriter& out, const std::string& text, const char* cssClass = "empty") {
@@ -97,10 +102,10 @@ HtmlChart chartOf(const char* id, const BookChartWords& words) {
                      .categoryTitle = words.across, .valueTitle = words.up};
 }
 
-void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
-    heading3(out, ranking.title, ranking.note);
+void writeRanking(HtmlWriter& out, const BookRanking& ranking, const char* headingTag) {
+    heading(out, headingTag, ranking.title, ranking.note);
     if (ranking.entries.empty()) {
-        line(out, kBookNoneRanked);
+        line(out, ranking.emptyLine);
         return;
     }
     std::vector<std::string> head = titles({kBookRankingColumns});
@@ -125,22 +130,37 @@ void writeRanking(HtmlWriter& out, const BookRanking& ranking) {
     html_Raw(out, "</tbody></table>\n");
 }
 
+// A ranking's block, with the id a wrestler's view links to: "ranking-1",
+// numbered on through the groups' blocks.
+void writeRankingBlock(HtmlWriter& out, const BookRanking& ranking, std::size_t number, const char* headingTag) {
+    html_Raw(out, "<div class=\"ranking-block\" id=\"");
+    html_Raw(out, html_RankingBlockId(number));
+    html_Raw(out, "\">");
+    writeRanking(out, ranking, headingTag);
+    html_Raw(out, "</div>\n");
+}
+
+// 歴代ランキング's own blocks, then each group's in a part of its own
+// under them (its heading h3, its blocks' h4).
 void writeRankings(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "rankings", kBookRankingsTitle);
     if (!book.retiredRead) {
         line(out, kBookNoRankings);
     } else {
+        std::size_t number = 0;
         html_Raw(out, "<div class=\"book-blocks\">");
-        // Each ranking's block has an id, which a wrestler's view links to.
-        for (std::size_t r = 0; r < book.rankings.size(); ++r) {
-            const BookRanking& ranking = book.rankings[r];
-            html_Raw(out, "<div class=\"ranking-block\" id=\"ranking-");
-            html_Integer(out, static_cast<std::int64_t>(r + 1));
-            html_Raw(out, "\">");
-            writeRanking(out, ranking);
-            html_Raw(out, "</div>\n");
-        }
+        for (const BookRanking& ranking : book.rankings) writeRankingBlock(out, ranking, ++number, "h3");
         html_Raw(out, "</div>\n");
+        for (std::size_t g = 0; g < book.rankingGroups.size(); ++g) {
+            const BookRankingGroup& group = book.rankingGroups[g];
+            const std::string id = "ranking-group-" + integer(static_cast<std::int64_t>(g + 1));
+            html_Raw(out, "<section class=\"ranking-group\" id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n");
+            html_Raw(out, "<h3 id=\"" + id + "-heading\">");
+            html_Text(out, group.title);
+            html_Wrapped(out, " <small>（", group.note, "）</small></h3>\n<div class=\"book-blocks\">");
+            for (const BookRanking& ranking : group.rankings) writeRankingBlock(out, ranking, ++number, "h4");
+            html_Raw(out, "</div>\n</section>\n");
+        }
     }
     html_Raw(out, "</section>\n");
 }

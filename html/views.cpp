@@ -21,6 +21,10 @@ void routeLink(HtmlWriter& out, const char* route, std::string_view id, std::str
 
 }  // namespace
 
+std::string html_RankingBlockId(std::size_t number) {
+    return "ranking-" + std::to_string(number);
+}
+
 void html_WrestlerLink(HtmlWriter& out, std::string_view id) {
     routeLink(out, kViewWrestlerRoute, id, id);
 }

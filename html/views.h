@@ -3,6 +3,8 @@
 // them, and the words and rules the script takes from the page.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "export/names.h"
@@ -23,3 +25,6 @@ void html_WriteViewWords(HtmlWriter& out);
 // for the script to show beside the codes it draws, as text. Nothing when
 // there is no name.
 void html_WriteNames(HtmlWriter& out, const Names& names);
+// The id of the records book's `number`th ranking block (from 1, through
+// 歴代ランキング's own and then the groups'): "ranking-1".
+std::string html_RankingBlockId(std::size_t number);

@@ -127,7 +127,7 @@
     if (places) return places;
     places = new Map();
     document.querySelectorAll("#rankings .ranking-block").forEach(function (block) {
-      var title = headingText(block.querySelector("h3"));
+      var title = headingText(block.querySelector("h3, h4"));
       block.querySelectorAll("tbody tr").forEach(function (tr) {
         var link = tr.querySelector("a[href]");
         var route = link && parseRoute(link.getAttribute("href"));

@@ -7,8 +7,10 @@ filtering, paging, the console and the requests the page makes, a game
 folder whose name is markup, the page with script off, and the views of
 a wrestler, a stable and a comparison behind the page's hash routes,
 against the CSV and the workbook's column titles (openpyxl), 歴代最強's
-top block as its weights move, against tests/common/strongest.py, and the
-roles the header gives the script, whose own source names no column.
+top block as its weights move, against tests/common/strongest.py; the
+groups of rankings after 歴代ランキング's own against a count of the CSV
+here, and the roles the header gives the script, whose own source names
+no column.
 
     page_test.py VELKART736_EXPORT
 """
@@ -53,6 +55,68 @@ WRESTLER, STABLE, COMPARE = "力士", "部屋", "比較"
 HONOURS = ["yuushousuu", "kinbosisuu", "shukunshousuu", "kantoushousuu", "ginoushousuu"]
 # A wrestler's 37 attributes, the abilities his view places him by: the columns from sinchou to the last.
 FIRST_ABILITY = "sinchou"
+# The records book's rankings, in the order of their blocks (ranking-1 ...), as the rules say them:
+# (title, the value by CSV name, whom it takes, lowest first). 勝ち数 and 負け数 (katisuu, makesuu) are
+# the workbook's, not the CSV's; 三賞 is the sum of the three prizes.
+PRIZES = ("shukunshousuu", "kantoushousuu", "ginoushousuu")
+
+
+def count_value(*names):
+    return lambda w: sum(int(w[name]) for name in names)
+
+
+def positive(value):
+    return lambda w: value(w) > 0
+
+
+def ratio_rule(w):
+    return ((int(w["katisuu"]) + int(w["makesuu"]) + 2**31) % 2**32 - 2**31 >= 300 and
+            math.isfinite(ratio_key(w["winritu"])))
+
+
+def crowned(w):
+    return int(w["yuushousuu"]) > 0
+
+
+RANKINGS = [
+    ("優勝回数", count_value("yuushousuu"), positive(count_value("yuushousuu")), False),
+    ("通算勝ち数", count_value("katisuu"), positive(count_value("katisuu")), False),
+    ("勝率", lambda w: ratio_key(w["winritu"]), ratio_rule, False),
+    ("金星", count_value("kinbosisuu"), positive(count_value("kinbosisuu")), False),
+    ("三賞", count_value(*PRIZES), positive(count_value(*PRIZES)), False),
+    ("在位数3", count_value("zaiisuu3"), positive(count_value("zaiisuu3")), False),
+    ("在位数4", count_value("zaiisuu4"), positive(count_value("zaiisuu4")), False),
+    ("在位数5", count_value("zaiisuu5"), positive(count_value("zaiisuu5")), False),
+    ("無冠の三賞", count_value(*PRIZES), lambda w: not crowned(w) and count_value(*PRIZES)(w) > 0, False),
+    ("無冠の金星", count_value("kinbosisuu"), lambda w: not crowned(w) and int(w["kinbosisuu"]) > 0, False),
+    ("無冠の通算勝ち数", count_value("katisuu"), lambda w: not crowned(w) and int(w["katisuu"]) > 0, False),
+    ("優勝力士の身長（高い順）", count_value("sinchou"), crowned, False),
+    ("優勝力士の身長（低い順）", count_value("sinchou"), crowned, True),
+    ("優勝力士の体重（重い順）", count_value("taijuu"), crowned, False),
+    ("優勝力士の体重（軽い順）", count_value("taijuu"), crowned, True),
+    ("優勝力士の引退年齢（若い順）", count_value("retireage"), crowned, True),
+    ("優勝力士の引退年齢（高い順）", count_value("retireage"), crowned, False),
+]
+# The groups after 歴代ランキング's own blocks: each one's title, its first block's number and its blocks.
+GROUPS = [("無冠の記録", 9, 3), ("優勝力士の体格", 12, 4), ("優勝力士の引退年齢", 16, 2)]
+
+
+def expected_ranking(wrestlers, value, takes, lowest):
+    """(順位, 力士ID, value) of every wrestler placed 20th or better, at most 50 rows, and how many more tie
+    with the last; a tie by 力士ID."""
+    ranked = sorted((w for w in wrestlers if takes(w)),
+                    key=lambda w: (value(w) if lowest else -value(w), int(w["rikisiID"])))
+    listed, more = [], 0
+    for i, w in enumerate(ranked):
+        place = next(j for j in range(i + 1) if value(ranked[j]) == value(w)) + 1
+        if place > 20:
+            break
+        if len(listed) == 50:
+            more += 1
+        else:
+            listed.append((place, int(w["rikisiID"]), value(w)))
+    return listed, more
+
 
 
 def shown(header, row):
@@ -665,6 +729,56 @@ class PageTest(unittest.TestCase):
         check(links("#rankings tbody tr", 2), STABLE)
         check(links("#stables-table tbody tr", 0), STABLE)
         check(links("#stables-table tbody tr", 8), WRESTLER)
+
+    def booked_rows(self):
+        """The retired wrestlers' CSV rows by CSV name, with the workbook's 勝ち数 and 負け数 beside."""
+        sheet = self.workbook["引退力士"]
+        names = {title: name for name, title in self.titles().items()}
+        header = [names[title] for title in next(sheet.iter_rows(min_row=1, max_row=1, values_only=True))]
+        counts = {}
+        for row in sheet.iter_rows(min_row=2, values_only=True):
+            values = dict(zip(header, row))
+            counts[str(values["rikisiID"])] = (values["katisuu"], values["makesuu"])
+        rows = self.csv_rows()
+        for row in rows:
+            row["katisuu"], row["makesuu"] = (str(n) for n in counts[row["rikisiID"]])
+        return rows
+
+    def test_the_groups_of_rankings_rank_as_a_count_of_the_csv(self):
+        self.open(0)
+        rows = self.booked_rows()
+        for group, first, count in GROUPS:
+            with self.subTest(group=group):
+                titles = self.driver.execute_script(
+                    "const heading = Array.from(document.querySelectorAll('#rankings section.ranking-group > h3'))"
+                    ".find(h => h.firstChild.textContent.trim() === arguments[0]);"
+                    "return heading && Array.from(heading.parentElement.querySelectorAll('.ranking-block'),"
+                    " block => [block.id, block.querySelector('h4').textContent]);", group)
+                self.assertEqual(titles, [["ranking-%d" % n, RANKINGS[n - 1][0]] for n in range(first, first + count)])
+        by_id = {row["rikisiID"]: row for row in rows}
+        for number, (title, value, takes, lowest) in enumerate(RANKINGS[8:], 9):
+            with self.subTest(ranking=title):
+                cells = self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('#ranking-' + arguments[0] + ' tbody tr'),"
+                    " tr => Array.from(tr.cells, td => [td.textContent,"
+                    " td.querySelector('a') ? td.querySelector('a').getAttribute('href') : null]));", number)
+                more = 0
+                if cells and len(cells[-1]) == 1:
+                    more = int(re.fullmatch(r"ほか (\d+) 人が同順位", cells.pop()[0][0]).group(1))
+                want, want_more = expected_ranking(rows, value, takes, lowest)
+                self.assertGreater(len(want), 0)
+                self.assertEqual([(int(c[0][0]), int(c[1][0]), int(c[5][0])) for c in cells], want)
+                self.assertEqual(more, want_more)
+                for c in cells:
+                    w = by_id[c[1][0]]
+                    self.assertEqual([c[2][0], c[3][0], c[4][0]], [w["heyaID"], w["rank"], w["type"]])
+                    self.assertEqual(c[1][1], "#%s/%s" % (WRESTLER, w["rikisiID"]))
+                    self.assertEqual(c[2][1], "#%s/%s" % (STABLE, w["heyaID"]))
+        # The shortest champion's view names his place there, a link to the block.
+        shortest = expected_ranking(rows, *RANKINGS[12][1:])[0][0]
+        self.open_route("#%s/%d" % (WRESTLER, shortest[1]))
+        place = self.view("wrestler").find_element(By.CSS_SELECTOR, ".places a[href='#ranking-13']")
+        self.assertEqual(place.text, "%s %d位" % (RANKINGS[12][0], shortest[0]))
 
     def test_the_header_gives_each_column_its_role_and_the_scripts_name_none(self):
         self.open(0)
