@@ -240,8 +240,8 @@ void beginTable(void* context, const TableDescription& table) {
 bool takes(const RankingPlan& plan, std::int32_t championships) {
     switch (plan.wrestlers) {
         case kBookRankEveryone: return true;
-        case kBookRankUncrowned: return !(championships > 0);
-        case kBookRankChampions: return championships > 0;
+        case kBookRankUncrowned: return championships < kBookChampionMinimum;
+        case kBookRankChampions: return championships >= kBookChampionMinimum;
     }
     return false;
 }

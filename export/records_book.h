@@ -98,9 +98,10 @@ enum BookRankedValue {
 // Which wrestlers a ranking takes, by their 優勝回数.
 enum BookRankedWrestlers {
     kBookRankEveryone,
-    kBookRankUncrowned,  // no 優勝: 優勝回数 0 or below
-    kBookRankChampions,  // at least one 優勝
+    kBookRankUncrowned,  // no 優勝: 優勝回数 below kBookChampionMinimum
+    kBookRankChampions,  // at least one 優勝: kBookChampionMinimum or more
 };
+constexpr std::int32_t kBookChampionMinimum = 1;
 
 struct BookRanking {
     // 「優勝回数」「通算勝ち数」「勝率」「金星」「三賞」「在位数3」「在位数4」「在位数5」, or a

@@ -141,7 +141,8 @@ void writeRankingBlock(HtmlWriter& out, const BookRanking& ranking, std::size_t 
 }
 
 // 歴代ランキング's own blocks, then each group's in a part of its own
-// under them (its heading h3, its blocks' h4).
+// under them (its heading h3, its blocks' h4), and the measures the
+// page's script ranks a stable's wrestlers by.
 void writeRankings(HtmlWriter& out, const RecordsBook& book) {
     startPart(out, "rankings", kBookRankingsTitle);
     if (!book.retiredRead) {
@@ -161,6 +162,7 @@ void writeRankings(HtmlWriter& out, const RecordsBook& book) {
             for (const BookRanking& ranking : group.rankings) writeRankingBlock(out, ranking, ++number, "h4");
             html_Raw(out, "</div>\n</section>\n");
         }
+        html_WriteRankingMeasures(out, book);
     }
     html_Raw(out, "</section>\n");
 }

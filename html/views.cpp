@@ -1,10 +1,12 @@
 // views.cpp - the links to the page's views and the words block their
 // script reads, so that the routes are spelt in one place (export/) for the
-// links written here and for those the script draws.
+// links written here and for those the script draws; and the records
+// book's rankings as measures the script ranks a stable's wrestlers by.
 #include "html/views.h"
 
 #include "export/derive.h"
 #include "export/records_book.h"
+#include "export/tables.h"
 #include "export/view_words.h"
 
 namespace {
@@ -19,10 +21,65 @@ void routeLink(HtmlWriter& out, const char* route, std::string_view id, std::str
     html_Raw(out, "</a>");
 }
 
+const char* rankedName(BookRankedValue ranked) {
+    switch (ranked) {
+        case kBookRankCount: return "count";
+        case kBookRankSum: return "sum";
+        case kBookRankRatio: return "ratio";
+        case kBookRankMeasure: return "measure";
+    }
+    return "count";
+}
+
+// One ranking's measure: {"block":…,"title":…,"ranked":…,"roles":[…],…}.
+void writeMeasure(HtmlWriter& out, const BookRanking& ranking, std::size_t number) {
+    html_Raw(out, "{\"block\":");
+    html_JsonString(out, html_RankingBlockId(number));
+    html_Raw(out, ",\"title\":");
+    html_JsonString(out, ranking.title);
+    html_Raw(out, ",\"ranked\":\"");
+    html_Raw(out, rankedName(ranking.ranked));
+    html_Raw(out, "\",\"roles\":[");
+    bool first = true;
+    for (std::size_t v = 0; v < ranking.valueCount; ++v) {
+        if (ranking.valueRoles[v] == kRoleNone) continue;  // a sum's own column
+        if (!first) html_Raw(out, ",");
+        first = false;
+        html_JsonString(out, export_RoleKey(ranking.valueRoles[v]));
+    }
+    html_Raw(out, "]");
+    if (ranking.ranked == kBookRankRatio) {
+        html_Raw(out, ",\"minimumBouts\":");
+        html_Integer(out, kBookRatioMinimumBouts);
+    }
+    // Whom it takes: the bounds of the role their 優勝 are in.
+    if (ranking.wrestlers != kBookRankEveryone) {
+        html_Raw(out, ",\"wrestlers\":{\"role\":");
+        html_JsonString(out, export_RoleKey(kRoleChampionships));
+        html_Raw(out, ranking.wrestlers == kBookRankChampions ? ",\"min\":" : ",\"max\":");
+        html_Integer(out, ranking.wrestlers == kBookRankChampions ? kBookChampionMinimum : kBookChampionMinimum - 1);
+        html_Raw(out, "}");
+    }
+    html_Raw(out, ranking.lowestFirst ? ",\"lowestFirst\":true}" : ",\"lowestFirst\":false}");
+}
+
 }  // namespace
 
 std::string html_RankingBlockId(std::size_t number) {
     return "ranking-" + std::to_string(number);
+}
+
+void html_WriteRankingMeasures(HtmlWriter& out, const RecordsBook& book) {
+    html_Raw(out, "<script type=\"application/json\" id=\"ranking-measures\">[");
+    std::size_t number = 0;
+    auto write = [&out, &number](const BookRanking& ranking) {
+        if (number > 0) html_Raw(out, ",\n");
+        writeMeasure(out, ranking, ++number);
+    };
+    for (const BookRanking& ranking : book.rankings) write(ranking);
+    for (const BookRankingGroup& group : book.rankingGroups)
+        for (const BookRanking& ranking : group.rankings) write(ranking);
+    html_Raw(out, "]</script>\n");
 }
 
 void html_WrestlerLink(HtmlWriter& out, std::string_view id) {

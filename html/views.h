@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "export/names.h"
+#include "export/records_book.h"
 #include "html/writer.h"
 
 // A link to the view of the wrestler or stable whose ID reads `id`, as the
@@ -28,3 +29,10 @@ void html_WriteNames(HtmlWriter& out, const Names& names);
 // The id of the records book's `number`th ranking block (from 1, through
 // 歴代ランキング's own and then the groups'): "ranking-1".
 std::string html_RankingBlockId(std::size_t number);
+// What each ranking of `book` ranks by, numbered as its block, as a JSON
+// block of the page (id "ranking-measures"), so that the script ranks a
+// stable's wrestlers by the book's own rules: its block's id and title, the
+// roles of its values' columns, how they make the value ranked ("count",
+// "sum", "ratio" with its bouts, "measure"), whom it takes by which role's
+// bounds, and which way it runs.
+void html_WriteRankingMeasures(HtmlWriter& out, const RecordsBook& book);

@@ -36,13 +36,11 @@
     },
     highest: "（最高）"
   };
-  // The book's rankings, in its order, by what each ranks: the roles of the
-  // columns it takes (a sum of them for 三賞), 勝率 with its rule of bouts.
-  var MEASURES = [
-    { roles: ["championships"] }, { roles: ["wins"] }, { roles: ["ratio"], ratio: true }, { roles: ["goldStars"] },
-    { roles: ["prizeShukun", "prizeKantou", "prizeGinou"] }, { roles: ["tenure3"] }, { roles: ["tenure4"] },
-    { roles: ["tenure5"] }
-  ];
+  // The book's rankings, in its order, by what each ranks (the page's
+  // ranking-measures block): its title and block, the roles of the columns
+  // it takes and how they make its value, whom it takes and which way it runs.
+  var measuresBlock = document.getElementById("ranking-measures");
+  var MEASURES = measuresBlock ? JSON.parse(measuresBlock.textContent) : [];
   // Rows of a comparison with no highest value to mark: names and codes.
   var UNRANKED = { id: true, stable: true, rank: true, technique: true, stance: true };
   var SVG = "http://www.w3.org/2000/svg";
@@ -372,24 +370,31 @@
     return part;
   }
 
-  // The best of `roster` by a ranking's measure, by the book's rules: the
-  // highest value above 0 (勝率: a number, with enough bouts), the lowest 力士ID on a tie.
+  // The best of `roster` by a ranking's measure, by the book's rules: of
+  // those it takes, the first by its value (a count or sum above 0; 勝率 a
+  // number, with enough bouts; a measure any value), the lowest 力士ID on a tie.
   function bestBy(roster, measure) {
-    var best = null, bestValue = 0;
+    var best = null, bestValue = 0, sign = measure.lowestFirst ? -1 : 1, takes = measure.wrestlers;
     var at = measure.roles.map(function (role) { return byRole[role] ? byRole[role].at : -1; });
-    if (at.indexOf(-1) >= 0) return null;
+    var takesAt = takes ? (byRole[takes.role] ? byRole[takes.role].at : -1) : 0;
+    if (!at.length || at.indexOf(-1) >= 0 || takesAt < 0) return null;
     roster.forEach(function (row) {
+      if (takes && ((takes.min !== undefined && !(row[takesAt] >= takes.min)) ||
+                    (takes.max !== undefined && !(row[takesAt] <= takes.max)))) return;
       var value = 0;
-      if (measure.ratio) {
-        var bouts = (valueOf(row, "wins") + valueOf(row, "losses")) | 0;
+      if (measure.ranked === "ratio") {
+        var bouts = (row[at[1]] + row[at[2]]) | 0;
         value = row[at[0]];
-        if (bouts < words.ratioMinimumBouts || typeof value !== "number" || !isFinite(value)) return;
-      } else {
+        if (bouts < measure.minimumBouts || typeof value !== "number" || !isFinite(value)) return;
+      } else if (measure.ranked === "sum") {
         at.forEach(function (column) { value += row[column]; });
         if (!(value > 0)) return;
+      } else {
+        value = row[at[0]];
+        if (measure.ranked === "count" && !(value > 0)) return;
       }
       var id = valueOf(row, "id");
-      if (!best || value > bestValue || (value === bestValue && id < valueOf(best, "id"))) {
+      if (!best || sign * value > sign * bestValue || (value === bestValue && id < valueOf(best, "id"))) {
         best = row;
         bestValue = value;
       }
@@ -491,16 +496,15 @@
     [TEXT.measure, idTitle, TEXT.value].forEach(function (title) { head.appendChild(element("th", { scope: "col" }, title)); });
     table.appendChild(element("thead")).appendChild(head);
     var body = table.appendChild(element("tbody"));
-    var blocks = document.querySelectorAll("#rankings .ranking-block h3");
-    MEASURES.forEach(function (measure, m) {
+    MEASURES.forEach(function (measure) {
       var first = byRole[measure.roles[0]];
       if (!first) return;
-      var tr = element("tr");
-      tr.appendChild(element("th", { scope: "row" }, blocks[m] ? headingText(blocks[m]) : first.title));
+      var tr = element("tr", { "data-block": measure.block });
+      tr.appendChild(element("th", { scope: "row" }, measure.title));
       var best = bestBy(roster, measure);
       if (best) {
         tr.appendChild(v.cellElement(byRole.id, valueOf(best.row, "id")));
-        tr.appendChild(element("td", {}, v.cellText(measure.ratio ? "ratio" : "int", best.value)));
+        tr.appendChild(element("td", {}, v.cellText(measure.ranked === "ratio" ? "ratio" : "int", best.value)));
       } else {
         tr.appendChild(element("td", { "class": "t", colspan: "2" }, TEXT.noBest));
       }

@@ -8,9 +8,9 @@ folder whose name is markup, the page with script off, and the views of
 a wrestler, a stable and a comparison behind the page's hash routes,
 against the CSV and the workbook's column titles (openpyxl), 歴代最強's
 top block as its weights move, against tests/common/strongest.py; the
-groups of rankings after 歴代ランキング's own against a count of the CSV
-here, and the roles the header gives the script, whose own source names
-no column.
+groups of rankings after 歴代ランキング's own and a stable's best by each
+ranking, against a count of the CSV here, and the roles the header gives
+the script, whose own source names no column.
 
     page_test.py VELKART736_EXPORT
 """
@@ -779,6 +779,26 @@ class PageTest(unittest.TestCase):
         self.open_route("#%s/%d" % (WRESTLER, shortest[1]))
         place = self.view("wrestler").find_element(By.CSS_SELECTOR, ".places a[href='#ranking-13']")
         self.assertEqual(place.text, "%s %d位" % (RANKINGS[12][0], shortest[0]))
+
+    def test_a_stable_shows_its_best_by_each_ranking_of_the_book(self):
+        rows = self.booked_rows()
+        stables = sorted({row["heyaID"] for row in rows}, key=int)
+        biggest = max(stables, key=lambda heya: sum(row["heyaID"] == heya for row in rows))
+        for heya in (biggest, stables[0]):
+            with self.subTest(stable=heya):
+                self.open_route("#%s/%s" % (STABLE, heya))
+                view = self.view("stable")
+                got = self.driver.execute_script(
+                    "return Array.from(arguments[0].querySelectorAll('.stable-best tbody tr'),"
+                    " tr => [tr.dataset.block, ...Array.from(tr.cells, c => c.textContent)]);", view)
+                roster = [row for row in rows if row["heyaID"] == heya]
+                want = []
+                for number, (title, value, takes, lowest) in enumerate(RANKINGS, 1):
+                    best, _ = expected_ranking(roster, value, takes, lowest)
+                    cells = [str(best[0][1]), "%.6f" % best[0][2] if title == "勝率" else str(best[0][2])] \
+                        if best else ["該当なし"]
+                    want.append(["ranking-%d" % number, title] + cells)
+                self.assertEqual(got, want)
 
     def test_the_header_gives_each_column_its_role_and_the_scripts_name_none(self):
         self.open(0)
