@@ -68,9 +68,10 @@ void startPart(HtmlWriter& out, const char* id, const char* title) {
     html_Wrapped(out, "-heading\">", title, "</h2>\n");
 }
 
-// A heading of `tag` ("h3"), its note beside it in small type.
-void heading(HtmlWriter& out, const char* tag, const std::string& title, const std::string& note = "") {
-    html_Raw(out, std::string("<") + tag + ">");
+// A heading of `tag` ("h3"), its note beside it in small type; `id`: its id, if any.
+void heading(HtmlWriter& out, const char* tag, const std::string& title, const std::string& note = "",
+             const std::string& id = "") {
+    html_Raw(out, std::string("<") + tag + (id.empty() ? "" : " id=\"" + id + "\"") + ">");
     html_Text(out, title);
     if (!note.empty()) {
         html_Wrapped(out, " <small>（", note, "）</small>");
@@ -156,9 +157,8 @@ void writeRankings(HtmlWriter& out, const RecordsBook& book) {
             const BookRankingGroup& group = book.rankingGroups[g];
             const std::string id = "ranking-group-" + integer(static_cast<std::int64_t>(g + 1));
             html_Raw(out, "<section class=\"ranking-group\" id=\"" + id + "\" aria-labelledby=\"" + id + "-heading\">\n");
-            html_Raw(out, "<h3 id=\"" + id + "-heading\">");
-            html_Text(out, group.title);
-            html_Wrapped(out, " <small>（", group.note, "）</small></h3>\n<div class=\"book-blocks\">");
+            heading(out, "h3", group.title, group.note, id + "-heading");
+            html_Raw(out, "<div class=\"book-blocks\">");
             for (const BookRanking& ranking : group.rankings) writeRankingBlock(out, ranking, ++number, "h4");
             html_Raw(out, "</div>\n</section>\n");
         }
