@@ -762,7 +762,7 @@ class WorkbookFaultTest(unittest.TestCase):
                  ": File too large"), "earlier", []),
             # Room for the rows, not for the copy of them that the library
             # makes, unchecked, when it writes the file.
-            ("a full output folder that cuts a sheet short", [("out", "3m", False, seeded, False)], {"TMPDIR": "temp"},
+            ("a full output folder that cuts a sheet short", [("out", "4m", False, seeded, False)], {"TMPDIR": "temp"},
              "out", None, 2, ("not written: cannot write {out}/%s: read back, it is not whole: xl/worksheets/sheet2.xml"
                               % workbook, ": No space left on device"), "earlier", []),
         ]
