@@ -245,7 +245,7 @@ class SignalTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def run_caught(self, signo, form, ignored, while_stopped=None):
+    def run_caught(self, signo, form, ignored, while_stopped=None, folder=False):
         """Starts a Ydata export of `form` over an earlier file with `signo`
         at its default (or ignored), stops the run while its own file or
         folder is there, calls `while_stopped` (if any) with its path, sends
@@ -264,7 +264,7 @@ class SignalTest(unittest.TestCase):
         run, stderr = interrupt_mid_export(
             lambda: subprocess.Popen([BIN, "--game", self.game, "--slot", "current", "--table", "ydata", "--format",
                                       form, "--output", out], stderr=subprocess.PIPE, preexec_fn=start_state),
-            out, signo, while_stopped)
+            out, signo, while_stopped, folder)
         return run.returncode, stderr
 
     def test_every_ending_signal_removes_the_run_s_file_then_ends_the_run_by_itself(self):
@@ -292,7 +292,7 @@ class SignalTest(unittest.TestCase):
         def library_file(folder):
             with open(os.path.join(folder, "tmpfile-of-the-library"), "wb") as f:
                 f.write(b"rows")
-        code, stderr = self.run_caught(signal.SIGTERM, "xlsx", ignored=False, while_stopped=library_file)
+        code, stderr = self.run_caught(signal.SIGTERM, "xlsx", ignored=False, while_stopped=library_file, folder=True)
         self.assertEqual(code, -signal.SIGTERM, stderr)
         self.assertEqual(os.listdir(self.out), ["velkart736-current.xlsx"])
 
