@@ -40,6 +40,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer, for 歴代最強's own game
 from game import SLOTS, make_game as generated_game  # noqa: E402
 import strongest  # noqa: E402  歴代最強 worked out by the tests
+from rankings import expected_ranking  # noqa: E402
 from tables import STANCE_NAMES, expected_table  # noqa: E402
 COMMAND = ""
 TABLES = {"Rdata": "retired", "Ydata": "champions"}
@@ -99,24 +100,6 @@ RANKINGS = [
 ]
 # The groups after 歴代ランキング's own blocks: each one's title, its first block's number and its blocks.
 GROUPS = [("無冠の記録", 9, 3), ("優勝力士の体格", 12, 4), ("優勝力士の引退年齢", 16, 2)]
-
-
-def expected_ranking(wrestlers, value, takes, lowest):
-    """(順位, 力士ID, value) of every wrestler placed 20th or better, at most 50 rows, and how many more tie
-    with the last; a tie by 力士ID."""
-    ranked = sorted((w for w in wrestlers if takes(w)),
-                    key=lambda w: (value(w) if lowest else -value(w), int(w["rikisiID"])))
-    listed, more = [], 0
-    for i, w in enumerate(ranked):
-        place = next(j for j in range(i + 1) if value(ranked[j]) == value(w)) + 1
-        if place > 20:
-            break
-        if len(listed) == 50:
-            more += 1
-        else:
-            listed.append((place, int(w["rikisiID"]), value(w)))
-    return listed, more
-
 
 
 def shown(header, row):

@@ -29,6 +29,8 @@ import openpyxl
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer; the answers are worked out here
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+import rankings  # noqa: E402
 
 COMMAND = ""
 SHEETS = ["このブックについて", "引退力士", "優勝力士", "歴代ランキング", "部屋別", "優勝の記録", "分布", "歴代最強", "列の説明",
@@ -125,20 +127,9 @@ def ranking_of(book, title):
 
 
 def expected_ranking(wrestlers, value, qualifies, lowest=False):
-    """Every wrestler placed 20th or better, at most 50 rows; the rest of the tie counted.
-    Highest first, or lowest first when told; a tie by 力士ID either way."""
-    ranked = sorted((w for w in wrestlers if qualifies(w)),
-                    key=lambda w: (value(w) if lowest else -value(w), w["rikisiID"]))
-    listed, more = [], 0
-    for i, w in enumerate(ranked):
-        place = next(j for j in range(i + 1) if value(ranked[j]) == value(w)) + 1
-        if place > 20:
-            break
-        if len(listed) == 50:
-            more += 1
-        else:
-            listed.append((place, w["rikisiID"]))
-    return listed, more
+    """Every wrestler placed 20th or better, at most 50 rows, as (順位, 力士ID); the rest of the tie counted."""
+    listed, more = rankings.expected_ranking(wrestlers, value, qualifies, lowest, wrestler_id=lambda w: w["rikisiID"])
+    return [(place, wid) for place, wid, _ in listed], more
 
 
 RANKING_RULES = {
