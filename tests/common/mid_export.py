@@ -21,8 +21,13 @@ def interrupt_mid_export(start, out, signo, while_stopped=None, folder=False):
             if parts:
                 os.kill(run.pid, signal.SIGSTOP)
                 if os.path.exists(os.path.join(out, parts[0])):
-                    if while_stopped:
-                        while_stopped(os.path.join(out, parts[0]))
+                    try:
+                        if while_stopped:
+                            while_stopped(os.path.join(out, parts[0]))
+                    except BaseException:
+                        run.kill()  # never a stopped run left behind, which would hold the suite to its timeout
+                        run.communicate(timeout=120)
+                        raise
                     os.kill(run.pid, signo)
                     os.kill(run.pid, signal.SIGCONT)
                     return run, run.communicate(timeout=120)[1].decode()
