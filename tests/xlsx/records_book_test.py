@@ -30,6 +30,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import make_game  # noqa: E402  the record writer; the answers are worked out here
 sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+import game  # noqa: E402
 import rankings  # noqa: E402
 
 COMMAND = ""
@@ -58,23 +59,13 @@ def ratio(w):
 
 
 def quiet_wrestler(rng, rid, **values):
-    """A wrestler who passes the gate and wins nothing unless told."""
-    w = make_game.plausible_wrestler(rng, rid)
-    w.update({"exportGate1": 2, "exportGate2": 0, "yuushousuu": 0, "kinbosisuu": 0, "shukunshousuu": 0,
-              "kantoushousuu": 0, "ginoushousuu": 0, "zaiisuu3": 0, "zaiisuu4": 0, "zaiisuu5": 0,
-              "winCount": 10, "lossCount": 20, "heyaID": 9})
-    w.update(values)
-    return w
+    """A wrestler who passes the gate and wins nothing unless told, of stable 9 unless told."""
+    return game.quiet_wrestler(rng, rid, **{"heyaID": 9, **values})
 
 
 def write_game(folder, slots):
     """slots: {slot: layout}, as make_game.py's write_slot takes them."""
-    rng = random.Random(29)
-    os.makedirs(os.path.join(folder, "tool"), exist_ok=True)
-    for slot, layout in slots.items():
-        full = {"career": layout["retired"], "champion": [], "retired_cut": 0, "career_cut": 0, "champion_cut": 0}
-        full.update(layout)
-        make_game.write_slot(folder, slot, full, rng)
+    game.write_game(folder, slots, seed=29)
 
 
 def passed_rows(layout):

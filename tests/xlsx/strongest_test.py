@@ -25,6 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
 import make_game  # noqa: E402  the record writer
+import game  # noqa: E402
 import strongest  # noqa: E402  the score worked out by the tests
 
 COMMAND = ""
@@ -32,22 +33,12 @@ SHEET = "歴代最強"
 TITLES = [m[0] for m in strongest.MEASURES]
 
 
-def wrestler(rng, rid, **values):
-    """A wrestler who passes the gate and has nothing to his name unless told."""
-    w = make_game.plausible_wrestler(rng, rid)
-    w.update({"exportGate1": 2, "exportGate2": 0, "yuushousuu": 0, "kinbosisuu": 0, "shukunshousuu": 0,
-              "kantoushousuu": 0, "ginoushousuu": 0, "zaiisuu3": 0, "zaiisuu4": 0, "zaiisuu5": 0,
-              "winCount": 10, "lossCount": 20})
-    w.update(values)
-    return w
+wrestler = game.quiet_wrestler
 
 
 def write_game(folder, slots):
-    rng = random.Random(31)
-    os.makedirs(os.path.join(folder, "tool"), exist_ok=True)
-    for slot, retired in slots.items():
-        make_game.write_slot(folder, slot, {"retired": retired, "career": retired, "champion": [], "retired_cut": 0,
-                                            "career_cut": 0, "champion_cut": 0}, rng)
+    """slots: {slot: the retired wrestlers}."""
+    game.write_game(folder, {slot: {"retired": retired} for slot, retired in slots.items()}, seed=31)
 
 
 def export_books(folder, slots):
