@@ -38,12 +38,12 @@ void idCell(HtmlWriter& out, void (*link)(HtmlWriter&, std::string_view), std::i
     html_Raw(out, "</td>");
 }
 
-// A 番付 code's cell: "関脇（3）" where the players named it, else the code.
+// A 番付 code's cell: 「関脇（3）」 where the players named it, else the code.
 void rankCell(HtmlWriter& out, std::int32_t rank) {
     cell(out, names_Shown(bookNames, kNameRank, rank));
 }
 
-// A 部屋ID's cell, a link to its view shown as "宮城野（42）" where named.
+// A 部屋ID's cell, a link to its view shown as 「宮城野（42）」 where named.
 void stableCell(HtmlWriter& out, std::int32_t heyaID) {
     html_Raw(out, "<td>");
     html_StableLinkShown(out, integer(heyaID), names_Shown(bookNames, kNameStable, heyaID));

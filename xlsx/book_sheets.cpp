@@ -77,7 +77,7 @@ void numbers(Cursor& at, lxw_col_t col, std::initializer_list<double> values) {
 }
 
 // A 番付 code or 部屋ID: the number, or where the players named it the
-// string "関脇（3）", never a formula, whatever the name holds.
+// string 「関脇（3）」, never a formula, whatever the name holds.
 void code(Cursor& at, lxw_col_t col, NameKind kind, std::int32_t value) {
     if (names_Find(bookNames, kind, value) != nullptr) text(at, col, names_Shown(bookNames, kind, value));
     else number(at, col, value);

@@ -1,4 +1,4 @@
-// strongest_sheet.cpp - "歴代最強" laid out as cells a reader's spreadsheet
+// strongest_sheet.cpp - 「歴代最強」 laid out as cells a reader's spreadsheet
 // recomputes: a weight cell per measure, each measure's lowest and highest
 // value over the 引退力士 sheet, every wrestler's score as one array formula
 // over that sheet's columns, and the top block picked from those scores by
@@ -104,13 +104,13 @@ std::string sheetPrefix(const char* title) {
 // What the formulas refer to: the wrestlers' rows of 引退力士 and of the
 // table of scores, and each measure's row of weights.
 struct Layout {
-    std::string retired;     // "'引退力士'!"
+    std::string retired;     // 「'引退力士'!」
     lxw_row_t lastRow;       // the wrestlers' last row, on both sheets (from 0)
     StrongestColumns columns;
     lxw_row_t measuresRow;   // the first measure's row
 };
 
-// A column of 引退力士 over the wrestlers' rows: "'引退力士'!$J$2:$J$301".
+// A column of 引退力士 over the wrestlers' rows: 「'引退力士'!$J$2:$J$301」.
 std::string retiredColumn(const Layout& layout, int column) {
     const auto col = static_cast<lxw_col_t>(column);
     return concat({layout.retired, cell(1, col, true), ":", cell(layout.lastRow, col, true)});
