@@ -14,7 +14,14 @@ var velkart = (function () {
   // The tables' own labels, in one place.
   var LABELS = {
     select: "比較", selectRow: "を比較に加える", compare: "比較", clearSelection: "選択を解除",
-    selected: function (count) { return "比較に選んだ力士 " + count + " 人（" + COMPARE_MAX + " 人まで）"; }
+    selected: function (count) { return "比較に選んだ力士 " + count + " 人（" + COMPARE_MAX + " 人まで）"; },
+    // What the ID search matched: IDs equal to a searched one, and IDs that only hold one as a part.
+    searchMatches: function (terms, whole, parts) {
+      var list = terms.join("・");
+      return list + " と一致する ID が " + numberFormat.format(whole) + " 件、" + list + " を一部に含む ID が " +
+        numberFormat.format(parts) + " 件";
+    },
+    searchExample: "例: 1012, 1023"
   };
   var numberFormat = new Intl.NumberFormat("ja-JP");
   var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
@@ -135,7 +142,7 @@ var velkart = (function () {
   function makeTable(table, rows, columns, options) {
     var size = options.page || PAGE;
     var heads = columns.map(function (column) { return column.th; });
-    var state = { sortColumn: -1, descending: false, page: 0, order: [], shown: [], matches: null };
+    var state = { sortColumn: -1, descending: false, page: 0, order: [], shown: [], matches: null, first: null };
     var pager = element("div", { "class": "pager" });
     var pageLabel = element("span", { "aria-live": "polite" });
     var pageInput = element("input", { type: "number", min: "1", value: "1", "aria-label": "ページ番号" });
@@ -145,8 +152,15 @@ var velkart = (function () {
 
     for (var i = 0; i < rows.length; ++i) state.order.push(i);
 
+    // The rows the test keeps in the sort's order; those `state.first` picks
+    // ahead of the others, each group still in that order.
     function refilter() {
       state.shown = state.matches ? state.order.filter(function (r) { return state.matches(rows[r]); }) : state.order.slice();
+      if (state.first) {
+        var ahead = [], behind = [];
+        state.shown.forEach(function (r) { (state.first(rows[r]) ? ahead : behind).push(r); });
+        state.shown = ahead.concat(behind);
+      }
       state.page = 0;
     }
 
@@ -283,15 +297,27 @@ var velkart = (function () {
     draw(options.drawn ? false : undefined);
     return {
       state: state,
-      // Shows the rows `matches` keeps (null: all) from the first page.
-      refresh: function (matches) {
+      // Shows the rows `matches` keeps (null: all) from the first page, those
+      // `first` picks (null: none) ahead of the others.
+      refresh: function (matches, first) {
         state.matches = matches;
+        state.first = first || null;
         refilter();
         draw();
       },
       // Where column `c` stands in the header, the boxes' column counted.
       place: function (c) { return c + (selection ? 1 : 0); }
     };
+  }
+
+  // The IDs a search box asks for, as the IME may type them: full-width
+  // digits, spaces and commas (「１０１２、１０２３」) read as ASCII, the IDs
+  // split at spaces and commas, each once.
+  function searchTerms(text) {
+    var ascii = text.replace(/[\uff10-\uff19]/g, function (digit) {
+      return String.fromCharCode(digit.charCodeAt(0) - 0xfee0);
+    }).replace(/[\uff0c\u3001\uff64]/g, ",").replace(/\u3000/g, " ");
+    return ascii.split(/[\s,]+/).filter(function (term, at, terms) { return term !== "" && terms.indexOf(term) === at; });
   }
 
   // A table of the page: its rows from its JSON block, with a search by ID
@@ -303,16 +329,28 @@ var velkart = (function () {
     var retired = table.dataset.search !== undefined;
     var columns = columnsOf(table, retired);
     var searchColumn = table.dataset.search === undefined ? -1 : Number(table.dataset.search);
-    var filterState = { search: "", filters: [] };
+    var filterState = { search: [], filters: [] };
     var count = document.getElementById(id + "-count");
     var controls = element("div", { "class": "controls", role: "group",
       "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
     // With the players' names the first page is drawn again, the names beside its codes.
     var shown = makeTable(table, rows, columns, { controls: controls, count: count,
                                                   drawn: Object.keys(names).length === 0, select: retired });
+    var searchStatus = element("span", { "class": "search-status", id: id + "-search-status", "aria-live": "polite" });
+
+    // Whether a row's ID is one the search names whole.
+    function searchedWhole(row) {
+      return filterState.search.indexOf(String(row[searchColumn])) >= 0;
+    }
+
+    // Whether a row's ID holds one the search names, whole or as a part.
+    function searched(row) {
+      var value = String(row[searchColumn]);
+      return filterState.search.some(function (term) { return value.indexOf(term) >= 0; });
+    }
 
     function matches(row) {
-      if (filterState.search !== "" && String(row[searchColumn]).indexOf(filterState.search) < 0) return false;
+      if (filterState.search.length && !searched(row)) return false;
       for (var c = 0; c < filterState.filters.length; ++c) {
         var filter = filterState.filters[c];
         if (!filter) continue;
@@ -328,10 +366,16 @@ var velkart = (function () {
       return true;
     }
 
-    // The rows the search and filters keep, or every row when none is set.
+    // The rows the search and filters keep, or every row when none is set,
+    // whole IDs first, and what the search matched said beside its box.
     function refresh() {
-      var any = filterState.search !== "" || filterState.filters.some(function (filter) { return filter; });
-      shown.refresh(any ? matches : null);
+      var searching = filterState.search.length > 0;
+      var any = searching || filterState.filters.some(function (filter) { return filter; });
+      shown.refresh(any ? matches : null, searching ? searchedWhole : null);
+      var whole = 0;
+      if (searching) shown.state.shown.forEach(function (r) { if (searchedWhole(rows[r])) ++whole; });
+      searchStatus.textContent = searching ?
+        LABELS.searchMatches(filterState.search, whole, shown.state.shown.length - whole) : "";
     }
 
     var pending = 0;
@@ -342,10 +386,14 @@ var velkart = (function () {
 
     if (searchColumn >= 0) {
       var label = element("label", {}, columns[searchColumn].title + "で検索 ");
-      var search = element("input", { type: "search", inputmode: "numeric", id: id + "-search" });
-      search.addEventListener("input", function () { later(function () { filterState.search = search.value.trim(); }); });
+      var search = element("input", { type: "search", inputmode: "numeric", id: id + "-search",
+                                      placeholder: LABELS.searchExample });
+      search.addEventListener("input", function () { later(function () { filterState.search = searchTerms(search.value); }); });
       label.appendChild(search);
-      controls.insertBefore(label, controls.firstChild);
+      var searchGroup = element("span", { "class": "search" });
+      searchGroup.appendChild(label);
+      searchGroup.appendChild(searchStatus);
+      controls.insertBefore(searchGroup, controls.firstChild);
     }
 
     // A filter per column: a list of its values for a choice, else a range.
@@ -401,7 +449,7 @@ var velkart = (function () {
       filters.querySelectorAll("input, select").forEach(function (input) { input.value = ""; });
       if (searchColumn >= 0) document.getElementById(id + "-search").value = "";
       filterState.filters = [];
-      filterState.search = "";
+      filterState.search = [];
       refresh();
     });
     filters.appendChild(reset);

@@ -306,6 +306,41 @@ class PageTest(unittest.TestCase):
             lambda d: "該当 %s 行" % format(len(found), ",") in self.count_text("retired"))
         self.assertEqual(self.cells("retired"), [shown(header, row) for row in found[:100]])
 
+    def search_for(self, typed):
+        """The 力士IDs the 引退力士 table shows once `typed` is in its search box, the count line, and the numbers
+        of whole and partial matches the box says."""
+        self.open(0)
+        self.driver.find_element(By.ID, "retired-search").send_keys(typed)
+        status = WebDriverWait(self.driver, 5).until(
+            lambda d: d.find_element(By.ID, "retired-search-status").text)
+        said = re.search(r"一致する ID が (\d+) 件.*含む ID が (\d+) 件", status)
+        self.assertIsNotNone(said, status)
+        return [row[0] for row in self.cells("retired")], self.count_text("retired"), \
+            (int(said.group(1)), int(said.group(2)))
+
+    def test_the_id_search_reads_full_width_input_takes_several_ids_and_puts_whole_ids_first(self):
+        header, rows = self.expected(0, "Rdata")
+        ids = [row[0] for row in rows]
+        wide = lambda text: "".join(chr(ord(c) + 0xfee0) if c.isdigit() else c for c in text)
+        one, other, last = ids[5], ids[20], ids[-1]
+        # A part of several IDs, none of them `last`, which comes after them all in the table.
+        part = ids[0][:3]
+        partial = [i for i in ids if part in i and i != last]
+        self.assertTrue(len(one) >= 3 and len(partial) >= 3 and part not in last, (one, part, last))
+        cases = [(wide(one), [one], (1, 0)),
+                 ("%s, %s" % (one, other), [one, other], (2, 0)),
+                 # In the table's order, whatever the order typed; an IME's space and commas.
+                 ("%s\u3000%s" % (wide(other), one), [one, other], (2, 0)),
+                 ("%s，%s、" % (other, wide(one)), [one, other], (2, 0)),
+                 # The whole ID first, then those that hold the part, each in the table's order.
+                 ("%s %s" % (part, last), [last] + partial, (1, len(partial)))]
+        for typed, want, said in cases:
+            with self.subTest(typed=typed):
+                shown_ids, count, matched = self.search_for(typed)
+                self.assertEqual(shown_ids, want[:100])
+                self.assertIn("該当 %s 行" % format(len(want), ","), count)
+                self.assertEqual(matched, said)
+
     def test_paging_reaches_the_last_row(self):
         self.open(0)
         for table, table_id in TABLES.items():
