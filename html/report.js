@@ -23,6 +23,8 @@ var velkart = (function () {
     },
     searchExample: "例: 1012, 1023"
   };
+  // The columns that stay in sight while a table scrolls sideways, by their header's role.
+  var PINNED_ROLES = ["id", "year", "month"];
   var numberFormat = new Intl.NumberFormat("ja-JP");
   var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
   // The players' names for 番付 codes and 部屋IDs, by kind ("rank", "stable")
@@ -185,6 +187,30 @@ var velkart = (function () {
       return td;
     }
 
+    // The columns at `options.pinned` (places in the header, the boxes'
+    // column counted) stay at the box's left edge while it scrolls sideways:
+    // each one's offset is the widths of the pinned ones before it, measured
+    // again whenever the rows or a width change.
+    var pinned = (options.pinned || []).map(function (c) { return c + (selection ? 1 : 0); });
+    if (selection && pinned.length) pinned.unshift(0);
+    function pin() {
+      if (!pinned.length) return;
+      var left = 0, lefts = pinned.map(function (place) {
+        var at = left;
+        left += table.tHead.rows[0].cells[place].getBoundingClientRect().width;
+        return at + "px";
+      });
+      Array.prototype.forEach.call(table.rows, function (tr) {
+        pinned.forEach(function (place, k) {
+          var cell = tr.cells[place];
+          if (!cell) return;
+          cell.classList.add("pinned");
+          cell.classList.toggle("pinned-last", k === pinned.length - 1);
+          cell.style.left = lefts[k];
+        });
+      });
+    }
+
     function drawRows(first, last) {
       var body = document.createElement("tbody");
       for (var r = first; r < last; ++r) {
@@ -203,6 +229,7 @@ var velkart = (function () {
       if (state.page >= pages) state.page = pages - 1;
       var first = state.page * size, last = Math.min(first + size, state.shown.length);
       if (rowsDrawn !== false) drawRows(first, last);
+      pin();
       options.count.textContent = "該当 " + numberFormat.format(state.shown.length) + " 行（全 " +
         numberFormat.format(rows.length) + " 行）" +
         (last > first ? "・" + numberFormat.format(first + 1) + "〜" + numberFormat.format(last) + " 行目" : "");
@@ -295,6 +322,11 @@ var velkart = (function () {
 
     refilter();
     draw(options.drawn ? false : undefined);
+    // A width known only once laid out (the page opened on a view) or changed by a font.
+    if (pinned.length && window.ResizeObserver) {
+      var watch = new ResizeObserver(pin);
+      pinned.forEach(function (place) { watch.observe(table.tHead.rows[0].cells[place]); });
+    }
     return {
       state: state,
       // Shows the rows `matches` keeps (null: all) from the first page, those
@@ -334,7 +366,9 @@ var velkart = (function () {
     var controls = element("div", { "class": "controls", role: "group",
       "aria-label": document.getElementById(id + "-heading").textContent + "の表示" });
     // With the players' names the first page is drawn again, the names beside its codes.
-    var shown = makeTable(table, rows, columns, { controls: controls, count: count,
+    var pinned = columns.filter(function (column) { return PINNED_ROLES.indexOf(column.th.dataset.role) >= 0; })
+      .map(function (column) { return column.at; });
+    var shown = makeTable(table, rows, columns, { controls: controls, count: count, pinned: pinned,
                                                   drawn: Object.keys(names).length === 0, select: retired });
     var searchStatus = element("span", { "class": "search-status", id: id + "-search-status", "aria-live": "polite" });
 

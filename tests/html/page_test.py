@@ -341,6 +341,48 @@ class PageTest(unittest.TestCase):
                 self.assertIn("該当 %s 行" % format(len(want), ","), count)
                 self.assertEqual(matched, said)
 
+    def test_the_id_columns_stay_in_sight_while_a_table_scrolls_sideways(self):
+        # 引退力士's boxes and 力士ID; 優勝力士's 年 and 月, its box narrowed, as the game's table fits any screen.
+        tables = [("retired", ["id"], None), ("champions", ["year", "month"], 150)]
+        for width in (1280, PHONE_WIDTH):
+            driver = browser(phone=width == PHONE_WIDTH)
+            try:
+                if width != PHONE_WIDTH:
+                    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                           {"width": width, "height": 900, "deviceScaleFactor": 1, "mobile": False})
+                self.open(0, driver)
+                for table_id, roles, narrow in tables:
+                    with self.subTest(width=width, table=table_id):
+                        scrolled, box, cells = driver.execute_script(
+                            "const [id, roles, narrow] = arguments, table = document.getElementById(id),"
+                            " box = table.parentElement;"
+                            "if (narrow) box.style.width = narrow + 'px';"
+                            "box.scrollIntoView(); box.scrollLeft = 1e6;"
+                            "const places = Array.from(table.tHead.rows[0].cells).flatMap((th, at) =>"
+                            " roles.includes(th.dataset.role) || th.classList.contains('select') ? [at] : []);"
+                            "const r = box.getBoundingClientRect(), left = r.left + box.clientLeft,"
+                            " top = r.top + box.clientTop;"
+                            "return [box.scrollLeft, [left, top, left + box.clientWidth, top + box.clientHeight],"
+                            " Array.from(table.rows, (tr, row) => places.map(at => {"
+                            "  const c = tr.cells[at].getBoundingClientRect(),"
+                            "   hit = document.elementFromPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2);"
+                            "  return [c.left, c.top, c.right, c.bottom, row < 2 && tr.cells[at].contains(hit),"
+                            "   getComputedStyle(tr.cells[at]).backgroundColor];"
+                            " }))];", table_id, roles, narrow)
+                        self.assertGreater(scrolled, 0)
+                        self.assertEqual(len(cells[0]), 2 if table_id == "retired" else len(roles))
+                        for row, places in enumerate(cells):
+                            for left, top, right, bottom, seen, background in places:
+                                self.assertGreaterEqual(left, box[0] - 0.5, row)
+                                self.assertLessEqual(right, box[2] + 0.5, row)
+                                if row < 2:  # the header and the first row: in the box, and not covered
+                                    self.assertTrue(box[1] - 0.5 <= top and bottom <= box[3] + 0.5, row)
+                                    self.assertTrue(seen, row)
+                                # A background of its own, so that the cells passing under it do not show through.
+                                self.assertNotEqual(background, "rgba(0, 0, 0, 0)", row)
+            finally:
+                close(driver)
+
     def test_paging_reaches_the_last_row(self):
         self.open(0)
         for table, table_id in TABLES.items():
