@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "export/book_words.h"
-#include "export/derive.h"
 #include "html/views.h"
 
 namespace {
@@ -115,18 +114,6 @@ bool writeRow(void* context, std::span<const CellValue> cells) {
     return html_Flush(page.out, kFlushAt);
 }
 
-// The game's order of the names a text column shows (the 型, by their
-// Japanese names), as a JSON list the script sorts and lists them by.
-std::string textOrder() {
-    HtmlWriter list{nullptr, "[", 0};
-    for (const StanceGroup& stance : export_StanceGroups()) {
-        if (list.buffer.size() > 1) html_Raw(list, ",");
-        html_JsonString(list, stance.title);
-    }
-    html_Raw(list, "]");
-    return list.buffer;
-}
-
 // The table's header: each title as the workbook's, its CSV name and
 // meaning on hover, and what the script needs to sort, filter and show it:
 // its role, by which the views pick it out (data-ability: one they place a
@@ -139,7 +126,7 @@ void writeHeader(HtmlWriter& out, const TableDescription& table) {
         if (export_IsAbility(column.role)) html_Raw(out, " data-ability=\"\"");
         html_Raw(out, " data-kind=\"");
         html_Raw(out, kindName(column.kind));
-        if (column.kind == kValueText) html_Wrapped(out, "\" data-order=\"", textOrder(), "");
+        if (column.kind == kValueText) html_Wrapped(out, "\" data-order=\"", html_StanceOrder(), "");
         html_Raw(out, filteredByChoice(column) ? "\" data-filter=\"choice" : "\" data-filter=\"range");
         html_Wrapped(out, "\" title=\"", column.name, ": ");
         html_Text(out, column.meaning);

@@ -101,16 +101,21 @@ void html_WriteViewWords(HtmlWriter& out) {
     html_JsonString(out, kViewStableRoute);
     html_Raw(out, ",\"compare\":");
     html_JsonString(out, kViewCompareRoute);
-    html_Raw(out, "},\"types\":[");
-    bool first = true;
-    for (const StanceGroup& stance : export_StanceGroups()) {
-        if (!first) html_Raw(out, ",");
-        first = false;
-        html_JsonString(out, stance.title);
-    }
-    html_Raw(out, "],\"ratioMinimumBouts\":");
+    html_Raw(out, "},\"types\":");
+    html_Raw(out, html_StanceOrder());
+    html_Raw(out, ",\"ratioMinimumBouts\":");
     html_Integer(out, kBookRatioMinimumBouts);
     html_Raw(out, "}</script>\n");
+}
+
+std::string html_StanceOrder() {
+    HtmlWriter list{nullptr, "[", 0};
+    for (const StanceGroup& stance : export_StanceGroups()) {
+        if (list.buffer.size() > 1) html_Raw(list, ",");
+        html_JsonString(list, stance.title);
+    }
+    html_Raw(list, "]");
+    return list.buffer;
 }
 
 void html_WriteNames(HtmlWriter& out, const Names& names) {

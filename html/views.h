@@ -21,6 +21,9 @@ void html_StableLinkShown(HtmlWriter& out, std::string_view id, std::string_view
 // route's first word, the 型 names in the game's order, and the bouts that
 // put a wrestler in the 勝率 ranking.
 void html_WriteViewWords(HtmlWriter& out);
+// The 型 names in the game's order as a JSON list, which the view words and
+// the 型 column's header (its sorting and filter) both give the script.
+std::string html_StanceOrder();
 // The players' names as a JSON block of the page (id "names"), by kind and
 // code, each as names_Shown gives it: {"rank":{"3":"関脇（3）"},"stable":{…}},
 // for the script to show beside the codes it draws, as text. Nothing when
