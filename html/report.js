@@ -26,7 +26,7 @@ var velkart = (function () {
   // The columns that stay in sight while a table scrolls sideways, by their header's role.
   var PINNED_ROLES = ["id", "year", "month"];
   var numberFormat = new Intl.NumberFormat("ja-JP");
-  var words = readJson("view-words") || { routes: {}, types: [], ratioMinimumBouts: 0 };
+  var words = readJson("view-words") || { routes: {}, types: [] };
   // The players' names for 番付 codes and 部屋IDs, by kind ("rank", "stable")
   // and code, each as the page shows it: "関脇（3）". Outside text: only ever shown as text.
   var names = readJson("names") || {};

@@ -103,8 +103,6 @@ void html_WriteViewWords(HtmlWriter& out) {
     html_JsonString(out, kViewCompareRoute);
     html_Raw(out, "},\"types\":");
     html_Raw(out, html_StanceOrder());
-    html_Raw(out, ",\"ratioMinimumBouts\":");
-    html_Integer(out, kBookRatioMinimumBouts);
     html_Raw(out, "}</script>\n");
 }
 

@@ -18,8 +18,7 @@ void html_StableLink(HtmlWriter& out, std::string_view id);
 // The same link shown as `shown`: the stable's name beside its ID, 宮城野（42）.
 void html_StableLinkShown(HtmlWriter& out, std::string_view id, std::string_view shown);
 // The views' words as a JSON block of the page (id "view-words"): each
-// route's first word, the 型 names in the game's order, and the bouts that
-// put a wrestler in the 勝率 ranking.
+// route's first word and the 型 names in the game's order.
 void html_WriteViewWords(HtmlWriter& out);
 // The 型 names in the game's order as a JSON list, which the view words and
 // the 型 column's header (its sorting and filter) both give the script.
